@@ -1,0 +1,93 @@
+#include "core/files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+namespace quarn {
+namespace fs = std::filesystem;
+
+std::optional<std::string> read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return std::move(buffer).str();
+}
+
+Result write_file_atomic(const fs::path& path, std::string_view bytes, bool owner_only) {
+  std::error_code ec;
+  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+  fs::path temp = path;
+  temp += fmt::format(".tmp{}", ::getpid());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, owner_only ? 0600 : 0644);
+  if (fd < 0) return Result::failure(fmt::format("无法写入文件 {}: {}", path.string(), std::strerror(errno)));
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      const int saved = errno;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return Result::failure(fmt::format("无法写入文件 {}: {}", path.string(), std::strerror(saved)));
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    ::unlink(temp.c_str());
+    return Result::failure(fmt::format("无法写入文件 {}", path.string()));
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int saved = errno;
+    ::unlink(temp.c_str());
+    return Result::failure(fmt::format("无法写入文件 {}: {}", path.string(), std::strerror(saved)));
+  }
+  return Result::success();
+}
+
+namespace {
+std::string env_or_empty(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::string(value) : std::string();
+}
+}  // namespace
+
+fs::path data_dir() {
+  const std::string env = env_or_empty("QUARN_DATA_DIR");
+  if (!env.empty()) return env;
+  return QUARN_DEFAULT_DATA_DIR;
+}
+
+fs::path data_path(std::string_view relative) { return data_dir() / fs::path(relative); }
+
+fs::path user_dir() {
+  const std::string env = env_or_empty("QUARN_USER_DIR");
+  if (!env.empty()) return env;
+  const std::string xdg = env_or_empty("XDG_DATA_HOME");
+  if (!xdg.empty()) return fs::path(xdg) / "quarn";
+  const std::string home = env_or_empty("HOME");
+  return fs::path(home.empty() ? "." : home) / ".local" / "share" / "quarn";
+}
+
+fs::path user_path(std::string_view file_name) { return user_dir() / fs::path(file_name); }
+
+fs::path use_temporary_user_dir() {
+  if (!env_or_empty("QUARN_USER_DIR").empty()) return user_dir();
+  std::string pattern = (fs::temp_directory_path() / "quarn-user-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) return user_dir();
+  ::setenv("QUARN_USER_DIR", pattern.c_str(), 1);
+  return pattern;
+}
+
+}  // namespace quarn

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/result.h"
+
+namespace quarn {
+
+// Reads a whole file; nothing when it is missing or unreadable.
+std::optional<std::string> read_file(const std::filesystem::path& path);
+
+// Writes a whole file through a temporary file in the same folder renamed over the old one, so a crash
+// never leaves half a file. `owner_only` creates it with mode 0600. Creates missing parent folders.
+Result write_file_atomic(const std::filesystem::path& path, std::string_view bytes, bool owner_only = false);
+
+// The read-only packaged data folder: QUARN_DATA_DIR, else the one assembled at build time.
+std::filesystem::path data_dir();
+// A path inside the packaged data folder, e.g. data_path("data/roster.json").
+std::filesystem::path data_path(std::string_view relative);
+
+// The per-user folder: QUARN_USER_DIR, else $XDG_DATA_HOME/quarn, else ~/.local/share/quarn.
+std::filesystem::path user_dir();
+std::filesystem::path user_path(std::string_view file_name);
+
+// Points the per-user folder at a fresh temporary folder unless QUARN_USER_DIR is set (check runs and
+// tools must never touch a player's files). Returns the folder in use.
+std::filesystem::path use_temporary_user_dir();
+
+}  // namespace quarn
