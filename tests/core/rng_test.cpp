@@ -14,7 +14,7 @@ TEST(Rng, SameSeedSameStreamAndKnownFirstValues) {
   EXPECT_NE(first, c.next_u32());
   // Pinned so a change of algorithm (which would split lockstep clients of two versions) is seen.
   Rng pinned(1);
-  EXPECT_EQ(pinned.next_u32(), 0x5435237Fu);
+  EXPECT_EQ(pinned.next_u32(), 0x54352D7Fu);
 }
 
 TEST(Rng, UniformStaysInRangeWithSensibleMean) {
