@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/result.h"
+#include "platform/render/mesh.h"
+
+namespace quarn {
+
+// Our packed mesh file: "QMSH", a format version, the payload's size and a zstd frame (with checksum)
+// of the payload. The payload holds per surface a material record, the vertex attributes interleaved
+// and coded with meshoptimizer's vertex codec, and the 32-bit indices coded with its index codec.
+// Every count and length is checked while reading; a file that does not add up is refused whole.
+class PackedMesh {
+ public:
+  static constexpr std::uint32_t kVersion = 1;
+
+  static std::string encode(const Mesh& mesh);
+  // The mesh, or nothing with a reason in `error`.
+  static std::shared_ptr<Mesh> decode(std::string_view file, std::string* error = nullptr);
+
+  static Result save(const Mesh& mesh, const std::filesystem::path& path);
+  static std::shared_ptr<Mesh> load(const std::filesystem::path& path, std::string* error = nullptr);
+
+  // The framing alone: the payload of a file, and a file around a payload.
+  static std::optional<std::string> unwrap(std::string_view file, std::string* error = nullptr);
+  static std::string wrap(std::string_view payload);
+};
+
+}  // namespace quarn

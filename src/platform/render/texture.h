@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/rgba_image.h"
+
+namespace quarn {
+
+// A 2D texture: 8-bit or float RGBA texels kept on the CPU, uploaded on first use by the renderer.
+class Texture {
+ public:
+  static std::shared_ptr<Texture> from_image(const RgbaImage& image);
+  // Float texels for HDR panoramas, rows top to bottom.
+  static std::shared_ptr<Texture> from_float_rgba(int width, int height, std::vector<float> texels);
+  // PNG or JPEG (8-bit) and Radiance HDR (float); nothing when the file is missing or unreadable.
+  static std::shared_ptr<Texture> load(const std::filesystem::path& path);
+
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool is_float() const { return !float_texels_.empty(); }
+
+  bool repeat = true;
+  bool filter_linear = true;
+  bool mipmaps = true;
+
+  // The GL texture name, uploading first if needed. Needs a current GL context.
+  unsigned gl_handle();
+
+ private:
+  Texture() = default;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> bytes_;
+  std::vector<float> float_texels_;
+  unsigned handle_ = 0;
+};
+
+}  // namespace quarn
