@@ -1,10 +1,11 @@
 #include "sim/unit_type.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
+#include <utility>
 
 #include <fmt/format.h>
+
+#include "sim/json_field_reader.h"
 
 namespace quarn {
 
@@ -21,50 +22,7 @@ ModelSize UnitType::size_or(ModelSize fallback) const {
 
 namespace {
 
-// Reads optional keys of one JSON object; the first key of the wrong type is kept as the error.
-class FieldReader {
- public:
-  explicit FieldReader(const Json& object) : object_(object) {}
-
-  void text(std::string_view key, std::optional<std::string>& out) {
-    const Json* v = json_field(object_, key);
-    if (!v) return;
-    if (!v->is_string()) return fail(key, "text");
-    out = v->get<std::string>();
-  }
-
-  void number(std::string_view key, std::optional<double>& out) {
-    const Json* v = json_field(object_, key);
-    if (!v) return;
-    const auto value = json_finite(*v);
-    if (!value) return fail(key, "a finite number");
-    out = *value;
-  }
-
-  void whole(std::string_view key, std::optional<int>& out) {
-    std::optional<double> value;
-    number(key, value);
-    if (!value) return;
-    if (*value != std::floor(*value) || std::fabs(*value) > std::numeric_limits<int>::max()) {
-      return fail(key, "a whole number");
-    }
-    out = static_cast<int>(*value);
-  }
-
-  bool ok() const { return error_.empty(); }
-  const std::string& error() const { return error_; }
-
-  void fail(std::string_view key, std::string_view expected) {
-    if (error_.empty()) error_ = fmt::format("key \"{}\" must be {}", key, expected);
-  }
-
- private:
-  const Json& object_;
-  std::string error_;
-};
-
-std::optional<Weapon> parse_weapon(const Json& block, std::string* error) {
-  FieldReader read(block);
+Weapon read_weapon(JsonFieldReader& read) {
   Weapon weapon;
   read.text("kind", weapon.kind);
   read.text("name", weapon.name);
@@ -74,15 +32,10 @@ std::optional<Weapon> parse_weapon(const Json& block, std::string* error) {
   read.number("pen", weapon.pen);
   read.number("dmg", weapon.dmg);
   read.text("ammo", weapon.ammo);
-  if (!read.ok()) {
-    if (error) *error = read.error();
-    return std::nullopt;
-  }
   return weapon;
 }
 
-std::optional<StrikeSpec> parse_strike(const Json& block, std::string* error) {
-  FieldReader read(block);
+StrikeSpec read_strike(JsonFieldReader& read) {
   std::optional<double> speed, power, spread;
   std::optional<int> bombs;
   std::optional<std::string> ammo;
@@ -91,10 +44,6 @@ std::optional<StrikeSpec> parse_strike(const Json& block, std::string* error) {
   read.number("power", power);
   read.number("spread", spread);
   read.text("ammo", ammo);
-  if (!read.ok()) {
-    if (error) *error = read.error();
-    return std::nullopt;
-  }
   StrikeSpec strike;
   strike.speed = speed.value_or(strike.speed);
   strike.bombs = bombs.value_or(strike.bombs);
@@ -102,6 +51,23 @@ std::optional<StrikeSpec> parse_strike(const Json& block, std::string* error) {
   strike.spread = spread.value_or(strike.spread);
   strike.ammo = ammo.value_or(strike.ammo);
   return strike;
+}
+
+// Reads the nested block `key` of a row with `read_block`; a bad block names itself in the error.
+template <typename ReadBlock>
+auto read_nested(const Json& row, std::string_view key, ReadBlock read_block, std::string& reason)
+    -> std::optional<decltype(read_block(std::declval<JsonFieldReader&>()))> {
+  JsonFieldReader outer(row);
+  const Json* block = outer.object(key);
+  if (!outer.ok()) reason = outer.error();
+  if (!block || !reason.empty()) return std::nullopt;
+  JsonFieldReader read(*block);
+  auto value = read_block(read);
+  if (!read.ok()) {
+    reason = fmt::format("\"{}\": {}", key, read.error());
+    return std::nullopt;
+  }
+  return value;
 }
 
 }  // namespace
@@ -117,7 +83,7 @@ std::optional<UnitType> parse_unit_type(const Json& row, std::string* error) {
 
   UnitType type;
   type.id = *id;
-  FieldReader read(row);
+  JsonFieldReader read(row);
   read.text("name", type.name);
   read.text("short_name", type.short_name);
   read.text("side", type.side);
@@ -138,32 +104,9 @@ std::optional<UnitType> parse_unit_type(const Json& row, std::string* error) {
   if (!read.ok()) return fail(fmt::format("\"{}\": {}", type.id, read.error()));
 
   std::string reason;
-  const auto weapon_block = [&](std::string_view key, std::optional<Weapon>& out) {
-    const Json* block = json_field(row, key);
-    if (!block || !reason.empty()) return;
-    if (!block->is_object()) {
-      reason = fmt::format("key \"{}\" must be an object", key);
-      return;
-    }
-    std::string why;
-    out = parse_weapon(*block, &why);
-    if (!out) reason = fmt::format("\"{}\": {}", key, why);
-  };
-  weapon_block("wpn", type.wpn);
-  weapon_block("wpn2", type.wpn2);
-  if (const Json* strike = json_field(row, "strike"); strike && reason.empty()) {
-    if (!strike->is_object()) {
-      reason = "key \"strike\" must be an object";
-    } else {
-      std::string why;
-      auto parsed = parse_strike(*strike, &why);
-      if (parsed) {
-        type.strike = std::move(*parsed);
-      } else {
-        reason = fmt::format("\"strike\": {}", why);
-      }
-    }
-  }
+  type.wpn = read_nested(row, "wpn", read_weapon, reason);
+  type.wpn2 = read_nested(row, "wpn2", read_weapon, reason);
+  if (auto strike = read_nested(row, "strike", read_strike, reason)) type.strike = std::move(*strike);
   if (!reason.empty()) return fail(fmt::format("\"{}\": {}", type.id, reason));
   return type;
 }
