@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/json_util.h"
+#include "core/result.h"
+
+namespace quarn {
+
+// A seat of an online match as the battle takes it.
+struct OnlineSeat {
+  std::optional<long long> seat;  // a seat without a number matches none
+  int team = 0;
+  bool ai = false;
+  Json deck;  // absent or empty: the local active preset
+  std::string name;
+};
+
+// The online match configuration handed to set-up.
+struct OnlineMatchConfig {
+  std::string match_id;
+  long long you_seat = 0;
+  std::vector<OnlineSeat> seats;
+  int tick_ms = 50;
+  int input_delay = 4;
+  double start_at = 0;
+  std::optional<long long> seed;
+};
+
+// Reads the configuration from the server's match record. Refuses values of the wrong type, teams
+// outside 0..2, tick lengths outside 1..1000 ms and input delays outside 0..64 ticks.
+std::optional<OnlineMatchConfig> parse_online_match_config(const Json& record, std::string* error = nullptr);
+
+}  // namespace quarn

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+namespace quarn {
+
+// Marks the HUD draws; each ages by its life and is removed when that reaches 0.
+
+struct MarkPoint {
+  double x = 0;
+  double y = 0;
+  double z = 0;
+};
+
+struct Floater {
+  MarkPoint pos;
+  std::string text;
+  std::string color;
+  double life = 0;
+  double max = 0;
+};
+
+struct Tracer {
+  MarkPoint a;
+  MarkPoint b;
+  double life = 0;
+  double max = 0;
+  std::string color;
+};
+
+struct Boom {
+  MarkPoint pos;
+  double life = 0;
+  double max = 0;
+};
+
+// A move order's ground point.
+struct MoveMark {
+  double x = 0;
+  double z = 0;
+  double life = 0;
+  double max = 0;
+};
+
+}  // namespace quarn
