@@ -19,7 +19,8 @@ Json read_settings() {
 bool write_settings(const Json& settings) {
   // One warning per run of failures, not one per call: writers save on every slider step.
   static bool failure_reported = false;
-  const Result written = write_file_atomic(settings_file_path(), settings.dump());
+  const Result written =
+      write_file_atomic(settings_file_path(), settings.dump(-1, ' ', false, Json::error_handler_t::replace));
   if (written.ok) {
     failure_reported = false;
     return true;
