@@ -42,7 +42,7 @@ const AtlasGlyph& GlyphAtlas::glyph(const Font& font, std::uint32_t glyph_index,
     int x = 0;
     int y = 0;
     if (pages_.empty() || !place(pages_.back(), bitmap.width, bitmap.height, x, y)) {
-      pages_.push_back({std::make_shared<Texture>(kPageSize, kPageSize), 0, 0, 0});
+      pages_.push_back({std::make_shared<CanvasTexture>(kPageSize, kPageSize), 0, 0, 0});
       place(pages_.back(), bitmap.width, bitmap.height, x, y);
     }
     std::vector<std::uint8_t> rgba(bitmap.coverage.size() * 4u);
@@ -52,9 +52,8 @@ const AtlasGlyph& GlyphAtlas::glyph(const Font& font, std::uint32_t glyph_index,
       rgba[4 * i + 2] = 255;
       rgba[4 * i + 3] = bitmap.coverage[i];
     }
-    Texture& page = *pages_.back().texture;
-    page.write_region(x, y, bitmap.width, bitmap.height, rgba.data());
-    placed.page = &page;
+    pages_.back().texture->write_region(x, y, bitmap.width, bitmap.height, rgba.data());
+    placed.page = pages_.back().texture;
     placed.x = x;
     placed.y = y;
   }

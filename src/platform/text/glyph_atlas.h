@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/ui/texture.h"
+#include "platform/ui/canvas_texture.h"
 
 namespace quarn {
 
@@ -14,7 +14,7 @@ class Font;
 
 // Where a rendered glyph sits: its page, its pixel rectangle there, and its offsets from the pen.
 struct AtlasGlyph {
-  const Texture* page = nullptr;
+  std::shared_ptr<const CanvasTexture> page;
   int x = 0;
   int y = 0;
   int width = 0;
@@ -38,7 +38,7 @@ class GlyphAtlas {
 
  private:
   struct Page {
-    std::shared_ptr<Texture> texture;
+    std::shared_ptr<CanvasTexture> texture;
     int shelf_y = 0;
     int shelf_height = 0;
     int cursor_x = 0;

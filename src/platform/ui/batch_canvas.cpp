@@ -8,7 +8,7 @@
 
 #include "platform/text/font.h"
 #include "platform/text/glyph_atlas.h"
-#include "platform/ui/texture.h"
+#include "platform/ui/canvas_texture.h"
 
 namespace quarn {
 
@@ -71,16 +71,21 @@ float BatchCanvas::pixel_size() const {
   return scale > 1e-6f ? 1.0f / scale : 1.0f;
 }
 
-void BatchCanvas::begin_range(const Texture* texture) {
+void BatchCanvas::begin_range(const std::shared_ptr<const CanvasTexture>& texture) {
+  if (texture && (out_.textures.empty() || out_.textures.back() != texture)) {
+    if (std::find(out_.textures.begin(), out_.textures.end(), texture) == out_.textures.end()) {
+      out_.textures.push_back(texture);
+    }
+  }
   if (!out_.ranges.empty()) {
     const DrawRange& last = out_.ranges.back();
     const bool same_clip = last.clipped == clip_.has_value() && (!clip_ || last.clip == *clip_);
-    if (last.texture == texture && last.blend == blend_ && same_clip) return;
+    if (last.texture == texture.get() && last.blend == blend_ && same_clip) return;
     if (last.count == 0) out_.ranges.pop_back();
   }
   DrawRange range;
   range.first = out_.vertices.size();
-  range.texture = texture;
+  range.texture = texture.get();
   range.blend = blend_;
   range.clipped = clip_.has_value();
   if (clip_) range.clip = *clip_;
@@ -110,16 +115,14 @@ void BatchCanvas::submit(DrawCommand c) {
     return;
   }
   if (c.kind == DrawKind::texture_rect) {
-    const Texture* texture = c.texture.get();
-    if (out_.textures.empty() || out_.textures.back() != c.texture) out_.textures.push_back(c.texture);
-    const glm::vec2 size(static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+    const glm::vec2 size(static_cast<float>(c.texture->width()), static_cast<float>(c.texture->height()));
     glm::vec2 uv0(0.0f);
     glm::vec2 uv1(1.0f);
     if (c.source.size.x > 0.0f && c.source.size.y > 0.0f) {
       uv0 = c.source.position / size;
       uv1 = c.source.end() / size;
     }
-    textured_rect(texture, c.rect, uv0, uv1, color_at(c.colors, 0));
+    textured_rect(c.texture, c.rect, uv0, uv1, color_at(c.colors, 0));
     return;
   }
   if (c.kind == DrawKind::text) {
@@ -337,7 +340,7 @@ void BatchCanvas::style_box(const StyleBox& style, const Rect2& rect) {
   }
 }
 
-void BatchCanvas::textured_rect(const Texture* texture, const Rect2& rect, glm::vec2 uv0, glm::vec2 uv1, Color color) {
+void BatchCanvas::textured_rect(const std::shared_ptr<const CanvasTexture>& texture, const Rect2& rect, glm::vec2 uv0, glm::vec2 uv1, Color color) {
   begin_range(texture);
   const glm::vec2 lo = rect.position;
   const glm::vec2 hi = rect.end();

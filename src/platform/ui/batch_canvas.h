@@ -18,7 +18,7 @@ class BatchCanvas : public Canvas {
   // Also resets the drawing transform.
   void set_base_transform(const Transform2D& transform);
   void set_modulate(Color modulate) { modulate_ = modulate; }
-  void set_blend(BlendMode blend) { blend_ = blend; }
+  void set_blend(CanvasBlend blend) { blend_ = blend; }
   void set_clip(std::optional<Rect2> clip) { clip_ = clip; }
 
   void submit(DrawCommand command) override;
@@ -29,7 +29,7 @@ class BatchCanvas : public Canvas {
   void vertex(glm::vec2 local, glm::vec2 uv, Color color);
   void triangle(glm::vec2 a, Color ca, glm::vec2 b, Color cb, glm::vec2 c, Color cc);
   void quad(glm::vec2 a, Color ca, glm::vec2 b, Color cb, glm::vec2 c, Color cc, glm::vec2 d, Color cd);
-  void begin_range(const Texture* texture);
+  void begin_range(const std::shared_ptr<const CanvasTexture>& texture);
 
   void stroke(Points points, std::vector<Color> colors, float width, bool antialiased);
   void fill_fan(const Points& outline, Color color);
@@ -37,7 +37,7 @@ class BatchCanvas : public Canvas {
   void fill_polygon(const Points& points, const std::vector<Color>& colors);
   void disc(glm::vec2 center, float radius, Color color);
   void style_box(const StyleBox& style, const Rect2& rect);
-  void textured_rect(const Texture* texture, const Rect2& rect, glm::vec2 uv0, glm::vec2 uv1, Color color);
+  void textured_rect(const std::shared_ptr<const CanvasTexture>& texture, const Rect2& rect, glm::vec2 uv0, glm::vec2 uv1, Color color);
   void text(const DrawCommand& command);
 
   // Pixels of the screen per unit of the current drawing space.
@@ -48,7 +48,7 @@ class BatchCanvas : public Canvas {
   Transform2D local_;
   Transform2D full_;
   Color modulate_;
-  BlendMode blend_ = BlendMode::mix;
+  CanvasBlend blend_ = CanvasBlend::mix;
   std::optional<Rect2> clip_;
 };
 

@@ -78,11 +78,11 @@ void Canvas::draw_polygon(std::vector<glm::vec2> points, std::vector<Color> colo
   submit(std::move(c));
 }
 
-void Canvas::draw_texture_rect(std::shared_ptr<const Texture> texture, const Rect2& rect, Color modulate) {
+void Canvas::draw_texture_rect(std::shared_ptr<const CanvasTexture> texture, const Rect2& rect, Color modulate) {
   draw_texture_rect_region(std::move(texture), rect, Rect2{}, modulate);
 }
 
-void Canvas::draw_texture_rect_region(std::shared_ptr<const Texture> texture, const Rect2& rect, const Rect2& source,
+void Canvas::draw_texture_rect_region(std::shared_ptr<const CanvasTexture> texture, const Rect2& rect, const Rect2& source,
                                       Color modulate) {
   if (!texture) return;
   DrawCommand c;

@@ -15,10 +15,10 @@
 namespace quarn {
 
 class Font;
-class Texture;
+class CanvasTexture;
 
 enum class HAlign { left, center, right };
-enum class BlendMode { mix, add };
+enum class CanvasBlend { mix, add };
 
 enum class DrawKind {
   rect,          // rect, colors[0], filled, width
@@ -50,7 +50,7 @@ struct DrawCommand {
   int font_size = 16;
   HAlign align = HAlign::left;
   float box_width = -1.0f;
-  std::shared_ptr<const Texture> texture;
+  std::shared_ptr<const CanvasTexture> texture;
   Transform2D transform;
 };
 
@@ -74,8 +74,8 @@ class Canvas {
                 float width = 1.0f, bool antialiased = false);
   void draw_circle(glm::vec2 center, float radius, Color color);
   void draw_polygon(std::vector<glm::vec2> points, std::vector<Color> colors);
-  void draw_texture_rect(std::shared_ptr<const Texture> texture, const Rect2& rect, Color modulate = {});
-  void draw_texture_rect_region(std::shared_ptr<const Texture> texture, const Rect2& rect, const Rect2& source,
+  void draw_texture_rect(std::shared_ptr<const CanvasTexture> texture, const Rect2& rect, Color modulate = {});
+  void draw_texture_rect_region(std::shared_ptr<const CanvasTexture> texture, const Rect2& rect, const Rect2& source,
                                 Color modulate = {});
   void draw_gradient_rect(const Rect2& rect, Color top, Color bottom);
   // Text from the pen position on the baseline. With `box_width` > 0 the alignment is within

@@ -1,4 +1,4 @@
-#include "platform/ui/texture.h"
+#include "platform/ui/canvas_texture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,18 +18,18 @@ std::uint8_t to_byte(float v) {
 
 }  // namespace
 
-Texture::Texture(int width, int height)
+CanvasTexture::CanvasTexture(int width, int height)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 0) {}
 
-std::shared_ptr<Texture> Texture::load_file(const std::filesystem::path& path) {
+std::shared_ptr<CanvasTexture> CanvasTexture::load_file(const std::filesystem::path& path) {
   const auto bytes = read_file(path);
   if (!bytes) return nullptr;
   return decode(*bytes);
 }
 
-std::shared_ptr<Texture> Texture::decode(std::string_view bytes) {
+std::shared_ptr<CanvasTexture> CanvasTexture::decode(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
   int w = 0;
   int h = 0;
@@ -37,21 +37,21 @@ std::shared_ptr<Texture> Texture::decode(std::string_view bytes) {
   stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                         static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!data) return nullptr;
-  auto texture = std::make_shared<Texture>(w, h);
+  auto texture = std::make_shared<CanvasTexture>(w, h);
   std::memcpy(texture->pixels_.data(), data, texture->pixels_.size());
   stbi_image_free(data);
   return texture;
 }
 
-std::shared_ptr<Texture> Texture::from_rgba(int width, int height, std::vector<std::uint8_t> pixels) {
+std::shared_ptr<CanvasTexture> CanvasTexture::from_rgba(int width, int height, std::vector<std::uint8_t> pixels) {
   if (width < 1 || height < 1) return nullptr;
   if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u) return nullptr;
-  auto texture = std::make_shared<Texture>(width, height);
+  auto texture = std::make_shared<CanvasTexture>(width, height);
   texture->pixels_ = std::move(pixels);
   return texture;
 }
 
-void Texture::set_pixel(int x, int y, Color color) {
+void CanvasTexture::set_pixel(int x, int y, Color color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4u;
   pixels_[at] = to_byte(color.r);
@@ -61,20 +61,20 @@ void Texture::set_pixel(int x, int y, Color color) {
   ++version_;
 }
 
-Color Texture::pixel(int x, int y) const {
+Color CanvasTexture::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
   const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4u;
   return Color::rgb8(pixels_[at], pixels_[at + 1], pixels_[at + 2], static_cast<float>(pixels_[at + 3]) / 255.0f);
 }
 
-bool Texture::update_rgba(const std::vector<std::uint8_t>& pixels) {
+bool CanvasTexture::update_rgba(const std::vector<std::uint8_t>& pixels) {
   if (pixels.size() != pixels_.size()) return false;
   pixels_ = pixels;
   ++version_;
   return true;
 }
 
-void Texture::write_region(int x, int y, int w, int h, const std::uint8_t* rgba) {
+void CanvasTexture::write_region(int x, int y, int w, int h, const std::uint8_t* rgba) {
   for (int row = 0; row < h; ++row) {
     const int ty = y + row;
     if (ty < 0 || ty >= height_) continue;
@@ -89,7 +89,7 @@ void Texture::write_region(int x, int y, int w, int h, const std::uint8_t* rgba)
   ++version_;
 }
 
-void Texture::clear() {
+void CanvasTexture::clear() {
   std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
   ++version_;
 }

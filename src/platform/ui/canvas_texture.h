@@ -12,15 +12,15 @@ namespace quarn {
 
 // An RGBA8 image held on the CPU for 2D drawing. The GL renderer uploads it on first use and again
 // whenever `version()` changes, so images filled pixel by pixel or updated from raw bytes show at once.
-class Texture {
+class CanvasTexture {
  public:
-  Texture(int width, int height);
+  CanvasTexture(int width, int height);
 
   // Decodes a PNG or JPEG file; nothing when it is missing or not an image.
-  static std::shared_ptr<Texture> load_file(const std::filesystem::path& path);
-  static std::shared_ptr<Texture> decode(std::string_view bytes);
+  static std::shared_ptr<CanvasTexture> load_file(const std::filesystem::path& path);
+  static std::shared_ptr<CanvasTexture> decode(std::string_view bytes);
   // Raw 8-bit RGBA rows, top row first; nothing when the byte count does not match the size.
-  static std::shared_ptr<Texture> from_rgba(int width, int height, std::vector<std::uint8_t> pixels);
+  static std::shared_ptr<CanvasTexture> from_rgba(int width, int height, std::vector<std::uint8_t> pixels);
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -12,7 +12,7 @@
 
 namespace quarn {
 
-class Texture;
+class CanvasTexture;
 
 struct Vertex2D {
   glm::vec2 position;
@@ -25,8 +25,8 @@ struct Vertex2D {
 struct DrawRange {
   std::size_t first = 0;
   std::size_t count = 0;
-  const Texture* texture = nullptr;
-  BlendMode blend = BlendMode::mix;
+  const CanvasTexture* texture = nullptr;
+  CanvasBlend blend = CanvasBlend::mix;
   bool clipped = false;
   Rect2 clip;
 };
@@ -36,7 +36,7 @@ struct TriangleBatch {
   std::vector<Vertex2D> vertices;
   std::vector<DrawRange> ranges;
   // Holds the textures of this frame alive until it is drawn.
-  std::vector<std::shared_ptr<const Texture>> textures;
+  std::vector<std::shared_ptr<const CanvasTexture>> textures;
 
   void clear() {
     vertices.clear();
