@@ -196,20 +196,11 @@ void GlContext::present() {
   }
 }
 
-int GlContext::width() const {
-  if (offscreen()) return fb_width_;
-  int w = 0;
-  int h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
-  return w;
-}
-
-int GlContext::height() const {
-  if (offscreen()) return fb_height_;
-  int w = 0;
-  int h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
-  return h;
+glm::ivec2 GlContext::size() const {
+  if (offscreen()) return {fb_width_, fb_height_};
+  glm::ivec2 drawable{0, 0};
+  SDL_GL_GetDrawableSize(window_, &drawable.x, &drawable.y);
+  return drawable;
 }
 
 void GlContext::bind_screen() {

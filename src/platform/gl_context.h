@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <epoxy/gl.h>
+#include <glm/vec2.hpp>
 
 struct SDL_Window;
 
@@ -34,8 +35,9 @@ class GlContext {
 
   bool offscreen() const { return framebuffer_ != 0; }
   // Size of what is drawn: the window's drawable size or the offscreen framebuffer's.
-  int width() const;
-  int height() const;
+  glm::ivec2 size() const;
+  int width() const { return size().x; }
+  int height() const { return size().y; }
   // The framebuffer that stands for the screen: 0 on a window, the offscreen one otherwise.
   GLuint screen_framebuffer() const { return framebuffer_; }
   // Binds the screen framebuffer and sets the viewport to its full size.
