@@ -1,0 +1,283 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/json_util.h"
+#include "core/result.h"
+#include "core/rng.h"
+#include "sim/ai_config.h"
+#include "sim/ai_team_state.h"
+#include "sim/battle_arm.h"
+#include "sim/battle_services.h"
+#include "sim/deck.h"
+#include "sim/footprint.h"
+#include "sim/fort.h"
+#include "sim/objective.h"
+#include "sim/online_match_config.h"
+#include "sim/transient_marks.h"
+#include "sim/unit.h"
+
+namespace quarn {
+
+class CoverGrid;
+class MapData;
+
+enum class BattlePhase { deploy, fight, ended };
+
+// The state of one battle: units, objectives, phase and clocks, purses, armed orders, transient marks,
+// the computer opponent's and the online lockstep's state, and the supporting-arms objects.
+class Game {
+ public:
+  static constexpr double MATCH_TIME = 1800.0;
+  static constexpr double POINTS_START = 900.0;
+  static constexpr double POINTS_RATE = 3.0;
+  static constexpr double POINTS_OBJ_RATE = 1.6;
+  static constexpr double POINTS_MAX = 4000.0;
+  static constexpr double CAP_MULT = 0.4;
+  static constexpr double CAP_MAXM = 2.6;
+  static constexpr double CAP_DECAY = 16.0;
+  static constexpr GroundPoint RALLY{8900.0, 12200.0};
+  static constexpr double TOAST_TIME = 2.6;
+  static constexpr double MOVE_MARK_LIFE = 2.0;
+  static constexpr double DOUBLE_TAP_S = 0.6;
+
+  Game();
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // ---- References set by the owner before set-up (all may be null).
+  const MapData* map_data = nullptr;
+  CoverGrid* cover = nullptr;
+  WorldService* world_node = nullptr;
+  EffectsService* vfx = nullptr;
+  SoundService* audio = nullptr;
+  RootService* main_node = nullptr;
+  OnlineClient* net = nullptr;
+  UnitModelFactory* unit_models = nullptr;
+  BattleArmsFactory* arms_factory = nullptr;
+  // Seconds of the real-time clock; only the double tap reads it.
+  std::function<double()> real_time_s;
+  double online_clock_offset = 0.0;
+  double cam_dist_now = 1500.0;
+  double cam_yaw_now = 0.0;
+  double cam_pitch_now = 0.0;
+  double cam_tx_now = 0.0;
+  double cam_tz_now = 0.0;
+
+  // ---- Supporting arms, created on the first set-up with a factory.
+  std::unique_ptr<BattleArm> support;
+  std::unique_ptr<BattleArm> ew;
+  std::unique_ptr<BattleArm> air;
+  std::unique_ptr<BattleArm> bld_damage;
+
+  // ---- Battle, clocks and result.
+  BattlePhase phase = BattlePhase::deploy;
+  bool ended = false;
+  bool result_win = false;
+  std::string result_text;
+  double clock = 0.0;
+  double elapsed = 0.0;
+  double match_left = MATCH_TIME;
+  Rng rng;
+  long long stat_shots = 0;
+  long long stat_hits = 0;
+  double stat_dmg = 0.0;
+
+  // ---- Sides, teams and command.
+  std::string player_side = "us";
+  int player_team = 0;
+  int local_team = 0;
+  std::array<std::string, 2> team_roster_sides{"us", "ru"};
+  bool share_ctrl = false;
+
+  // ---- War points and decks.
+  double war_points = POINTS_START;
+  std::map<std::string, int> used_avail;
+  Deck player_deck;
+  std::map<int, double> team_money;
+  std::map<int, Deck> team_deck;
+  std::map<int, std::map<std::string, int>> team_used;
+
+  // ---- Units and objectives. Units stay at their address until the next set-up.
+  std::deque<Unit> units;
+  std::vector<Objective> objectives;
+  GroundPoint rally = RALLY;
+  std::vector<GroundPoint> spawn_edges;
+  double map_size = 20000.0;
+  double unit_scale = 3.2;
+  int _next_nid = 1;
+
+  // ---- Armed orders and fire.
+  std::string pending_strike_type;
+  std::string pending_fort;
+  std::vector<Fort> forts;
+  std::map<std::string, int> fort_left;
+  double fort_t = 0.0;
+
+  // ---- Transient marks and timers.
+  std::vector<Tracer> tracers;
+  std::vector<Floater> floaters;
+  std::vector<Boom> booms;
+  std::vector<MoveMark> move_marks;
+  std::string toast_text;
+  double toast_t = 0.0;
+  double music_heat = 0.0;
+  double cover_tick = 0.0;
+  double vis_t = 0.0;
+
+  // ---- Selection.
+  std::string _last_tap_id;
+  double _last_tap_time = -10.0;
+
+  // ---- Computer opponent.
+  std::string ai_diff = "normal";
+  const AiConfig* ai_conf = &ai_config_of("normal");
+  std::map<int, AiTeamState> ai_states;
+  double ai_t = 0.0;
+  double ai_garrison_t = 0.0;
+  bool yellow_ordered = false;
+
+  // ---- Tutorial.
+  bool tutorial_mode = false;
+  int tut_step = 0;
+  double tut_wait = 0.0;
+  int tut_move_orders = 0;
+  int tut_deploys = 0;
+  bool tut_done = false;
+  Json tut_cam0 = Json::object();
+  double cap_flip = 75.0;
+
+  // ---- Online lockstep.
+  bool online = false;
+  std::string online_match_id;
+  long long online_seat = 0;
+  std::vector<OnlineSeat> online_seats;
+  std::vector<int> online_human_teams;
+  std::vector<int> online_ai_teams;
+  int online_tick_ms = 50;
+  int online_input_delay = 4;
+  double online_start_at = 0.0;
+  long long online_tick = 0;
+  bool online_started = false;
+  bool online_running = false;
+  double online_acc = 0.0;
+  std::map<long long, Json> online_frames_in;
+  std::map<long long, bool> online_frame_sent;
+  long long online_send_next = 0;
+  std::map<long long, std::vector<Json>> online_local_outbox;
+  bool online_net_exec = false;
+  int online_winner_team = -1;
+  bool online_aborted = false;
+  double online_wait_t = 0.0;
+
+  // Plain box meshes of types without a procedural model, by type id.
+  std::map<std::string, std::shared_ptr<ModelMesh>> _mesh_cache;
+
+  // ---- Match set-up. Refuses (changing nothing) an online configuration without any seed.
+  Result setup_match(std::uint64_t seed_value = 0, std::string_view side = "us", bool tutorial = false,
+                     const std::vector<std::string>& team_sides = {},
+                     const std::optional<OnlineMatchConfig>& online_cfg = std::nullopt);
+  void _reset_online_state();
+
+  // ---- The tick and what every rule reports through.
+  void tick(double dt);
+  void _toast(std::string_view text);
+  void _sfx(std::string_view name, double vol = 1.0, std::optional<GroundPoint> at = std::nullopt,
+            double ref = 1500.0);
+  void _boom(MarkPoint pos, double size = 1.0, std::string_view kind = "ground");
+  int alive_count(int team) const;
+  void _tick_unit_views(double dt);
+  void _update_effects(double dt);
+  double music_level() const;
+
+  // ---- Purses.
+  double _team_money_of(int team) const;
+  bool _team_spend(int team, double amount);
+  void _team_add_money(int team, double amount);
+  const Deck& _team_deck_of(int team) const;
+  std::map<std::string, int>& _team_used_of(int team);
+  void _team_mark_used(int team, const std::string& type_id);
+  GroundPoint _team_rally(int team) const;
+  int remaining_avail(std::string_view type_id, int for_team = -1);
+
+  // ---- Deployment.
+  Unit* deploy_unit(std::string_view type_id);
+  Unit* _deploy_unit_team(std::string_view type_id, int team);
+  void start_fight();
+  bool in_deploy_zone(double x, double z, int team) const;
+
+  // ---- Sides and zones.
+  static bool _is_attacker(int team) { return team == 0 || team == 2; }
+  static bool _is_enemy_team(int a, int b) { return _is_attacker(a) != _is_attacker(b); }
+  static int side_code(int team) { return _is_attacker(team) ? 0 : 1; }
+  static bool in_objective_zone(const Objective& objective, double x, double z, double scale = 1.0);
+  static std::array<GroundPoint, 4> objective_zone_corners(const Objective& objective);
+  double attacker_buff_mul(std::string_view key, int team) const;
+  double attacker_buff_add(std::string_view key, int team) const;
+  std::vector<ObjectiveBuff> active_attacker_buffs() const;
+
+  // ---- Command rights.
+  bool can_command(int team) const;
+  bool commandable(const Unit* unit) const;
+  void toggle_share();
+  int owned_count() const { return owned_count_team(local_team); }
+  int owned_count_team(int team) const;
+  // Whether a team is on the local player's side.
+  bool is_mine_team(int team) const { return _is_attacker(team) == _is_attacker(local_team); }
+
+  // ---- Selection and move orders.
+  void select_unit(Unit* unit);
+  void clear_selection();
+  void tap_unit(Unit* unit);
+  int select_all_of_type(std::string_view type_id);
+  void _set_move_target(Unit& unit, double tx, double tz, double arrive_r);
+  int order_move_selected(double x, double z);
+  int _group_move(const std::vector<Unit*>& movers, double x, double z);
+  int set_units_hold(const std::vector<Unit*>& list, bool on);
+  int stop_units(const std::vector<Unit*>& list);
+  static double _wrap_angle(double angle);
+
+  // ---- Spawning and opening forces.
+  Unit* spawn_unit(std::string_view type_id, double x, double z, int team, double facing = 0.0,
+                   const DeckCard* card = nullptr);
+  GroundPoint _safe_spawn(double x, double z);
+  Unit* _spawn_safe(std::string_view type_id, double x, double z, int team, double facing);
+  void _spawn_initial();
+  void _spawn_tutorial();
+
+  // ---- Field fortifications.
+  FortEffect fort_at(double x, double z, int team) const;
+
+  // ---- Online lockstep.
+  void _queue_local_cmd(Json cmd);
+  Unit* _unit_by_nid(int nid);
+
+  // A digest of every rule-relevant field of the battle and its units.
+  std::uint64_t state_hash() const;
+
+ private:
+  void _reset_battle();
+  void _remove_previous_battle();
+  void _load_objectives();
+  void _setup_teams(const std::optional<OnlineMatchConfig>& online_cfg, const std::string& deck_side);
+  void _setup_arms();
+  Deck _active_deck(const std::string& side) const;
+  void _refresh_cover();
+  double _clamp_inside(double v, double margin) const;
+  const UnitType* _type_of(std::string_view type_id) const;
+  std::vector<Unit*> _commandable_of(const std::vector<Unit*>& list) const;
+  std::vector<int> _nids_of(const std::vector<Unit*>& list) const;
+  bool _queues_online() const { return online && !online_net_exec; }
+};
+
+}  // namespace quarn
