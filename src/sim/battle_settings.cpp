@@ -4,9 +4,13 @@
 
 namespace quarn {
 
-Json BattleSettings::_read_settings() { return read_settings(); }
+Json BattleSettings::_read_settings() {
+  return read_settings();
+}
 
-bool BattleSettings::_write_settings(const Json& settings) { return write_settings(settings); }
+bool BattleSettings::_write_settings(const Json& settings) {
+  return write_settings(settings);
+}
 
 bool BattleSettings::_load_bool_setting(std::string_view key, bool fallback) {
   return setting_bool(_read_settings(), key).value_or(fallback);
@@ -24,7 +28,9 @@ bool save_one(std::string_view key, Json value) {
 }
 }  // namespace
 
-bool BattleSettings::_save_bool_setting(std::string_view key, bool value) { return save_one(key, value); }
+bool BattleSettings::_save_bool_setting(std::string_view key, bool value) {
+  return save_one(key, value);
+}
 
 bool BattleSettings::_save_string_setting(std::string_view key, std::string_view value) {
   return save_one(key, std::string(value));

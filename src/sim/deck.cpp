@@ -8,7 +8,9 @@ namespace {
 
 const std::vector<DeckCard> kNoCards;
 
-std::string primary_kind(const UnitType& type) { return type.wpn ? type.wpn->weapon_kind() : std::string(); }
+std::string primary_kind(const UnitType& type) {
+  return type.wpn ? type.wpn->weapon_kind() : std::string();
+}
 
 template <std::size_t N>
 int rounds_of(const std::array<WeaponRounds, N>& table, std::string_view kind, int fallback) {
@@ -38,11 +40,17 @@ PartialCard stored_card(const Json& card) {
 
 }  // namespace
 
-int default_rounds(std::string_view weapon_kind) { return rounds_of(DEFAULT_ROUNDS, weapon_kind, OTHER_ROUNDS); }
+int default_rounds(std::string_view weapon_kind) {
+  return rounds_of(DEFAULT_ROUNDS, weapon_kind, OTHER_ROUNDS);
+}
 
-int default_rounds(const UnitType& type) { return type.wpn ? default_rounds(primary_kind(type)) : OTHER_ROUNDS; }
+int default_rounds(const UnitType& type) {
+  return type.wpn ? default_rounds(primary_kind(type)) : OTHER_ROUNDS;
+}
 
-int shots_per_round(std::string_view weapon_kind) { return rounds_of(SHOTS_PER_ROUND, weapon_kind, 1); }
+int shots_per_round(std::string_view weapon_kind) {
+  return rounds_of(SHOTS_PER_ROUND, weapon_kind, 1);
+}
 
 Deck::Deck() {
   for (const auto& cat : CATS) lists.emplace(std::string(cat.id), std::vector<DeckCard>{});
@@ -115,7 +123,8 @@ Deck ensure_ew_unit(const Deck& deck, std::string_view side, const RosterView& r
   const UnitType* ew = roster.find(ew_id);
   if (!ew) return deck;
   const auto& support = deck.cards("sup");
-  if (std::any_of(support.begin(), support.end(), [&](const DeckCard& c) { return c.id == ew_id; })) return deck;
+  if (std::any_of(support.begin(), support.end(), [&](const DeckCard& c) { return c.id == ew_id; }))
+    return deck;
   if (cat_points(deck, "sup", roster) + ew->deploy_cost() > category_cap("sup") + CAP_TOLERANCE) return deck;
   Deck out = deck;
   out.lists["sup"].push_back(fill_card({}, *ew));
@@ -130,8 +139,9 @@ Deck default_deck(std::string_view side, const RosterView& roster) {
       if (type.side_key() == side && type.category() == cat.id) rows.push_back(&type);
     }
     // Equal costs keep their roster order.
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const UnitType* a, const UnitType* b) { return a->deploy_cost() > b->deploy_cost(); });
+    std::stable_sort(rows.begin(), rows.end(), [](const UnitType* a, const UnitType* b) {
+      return a->deploy_cost() > b->deploy_cost();
+    });
     double sum = 0.0;
     auto& cards = deck.lists[std::string(cat.id)];
     for (const UnitType* type : rows) {
@@ -149,7 +159,8 @@ Deck bump(const Deck& deck, std::string_view /*side*/, std::string_view unit_id,
   if (!type) return deck;
   const std::string category = type->category();
   std::vector<DeckCard> cards = deck.cards(category);
-  const auto it = std::find_if(cards.begin(), cards.end(), [&](const DeckCard& c) { return c.id == unit_id; });
+  const auto it =
+      std::find_if(cards.begin(), cards.end(), [&](const DeckCard& c) { return c.id == unit_id; });
   const long long count = static_cast<long long>(it == cards.end() ? 0 : it->n) + delta;
   if (count <= 0) {
     if (it != cards.end()) cards.erase(it);
@@ -169,14 +180,17 @@ Deck bump(const Deck& deck, std::string_view /*side*/, std::string_view unit_id,
   return out;
 }
 
-Deck set_card(const Deck& deck, std::string_view unit_id, const PartialCard& patch, const RosterView& roster) {
+Deck set_card(const Deck& deck, std::string_view unit_id, const PartialCard& patch,
+              const RosterView& roster) {
   const UnitType* type = roster.find(unit_id);
   if (!type) return deck;
   Deck out = deck;
   auto& cards = out.lists[type->category()];
-  const auto it = std::find_if(cards.begin(), cards.end(), [&](const DeckCard& c) { return c.id == unit_id; });
+  const auto it =
+      std::find_if(cards.begin(), cards.end(), [&](const DeckCard& c) { return c.id == unit_id; });
   if (it == cards.end()) return deck;
-  PartialCard merged{patch.n.value_or(it->n), patch.ammo.value_or(it->ammo), patch.rounds.value_or(it->rounds)};
+  PartialCard merged{patch.n.value_or(it->n), patch.ammo.value_or(it->ammo),
+                     patch.rounds.value_or(it->rounds)};
   *it = fill_card(merged, *type);
   return out;
 }

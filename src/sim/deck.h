@@ -62,7 +62,13 @@ struct WeaponRounds {
 };
 // Rounds of a primary weapon by kind; any other kind, and a type without a weapon, get OTHER_ROUNDS.
 inline constexpr std::array<WeaponRounds, 7> DEFAULT_ROUNDS = {{
-    {"mg", 60}, {"autocannon", 40}, {"cannon", 30}, {"atgm", 12}, {"aa", 36}, {"arty", 24}, {"rocket", 24},
+    {"mg", 60},
+    {"autocannon", 40},
+    {"cannon", 30},
+    {"atgm", 12},
+    {"aa", 36},
+    {"arty", 24},
+    {"rocket", 24},
 }};
 inline constexpr int OTHER_ROUNDS = 24;
 // Rounds one primary shot uses; any other kind uses 1.
@@ -116,7 +122,8 @@ Deck default_deck(std::string_view side, const RosterView& roster);
 double cat_points(const Deck& deck, std::string_view category, const RosterView& roster);
 double deck_points(const Deck& deck, const RosterView& roster);
 bool valid_deck(const Deck& deck, const RosterView& roster);
-Deck bump(const Deck& deck, std::string_view side, std::string_view unit_id, int delta, const RosterView& roster);
+Deck bump(const Deck& deck, std::string_view side, std::string_view unit_id, int delta,
+          const RosterView& roster);
 Deck set_card(const Deck& deck, std::string_view unit_id, const PartialCard& patch, const RosterView& roster);
 // The first card with the id, searching the categories in CATS order; null when there is none.
 const DeckCard* find_card(const Deck& deck, std::string_view unit_id);

@@ -1,9 +1,9 @@
 #include "sim/deck_presets.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <optional>
-
-#include <fmt/format.h>
 
 #include "core/files.h"
 #include "core/log.h"
@@ -20,9 +20,13 @@ struct DecksFile {
   std::optional<std::string> unusable_text;
 };
 
-int clamp_index(int index) { return std::clamp(index, 0, PRESET_COUNT - 1); }
+int clamp_index(int index) {
+  return std::clamp(index, 0, PRESET_COUNT - 1);
+}
 
-Json fresh_preset(int index) { return {{"name", default_preset_name(index)}, {"deck", Json::object()}}; }
+Json fresh_preset(int index) {
+  return {{"name", default_preset_name(index)}, {"deck", Json::object()}};
+}
 
 Json fresh_store() {
   Json presets = Json::array();
@@ -35,8 +39,10 @@ DecksFile read_decks_file() {
   Json found = Json::object();
   if (const auto text = read_file(decks_file_path())) {
     auto parsed = parse_json(*text);
-    if (parsed && parsed->is_object()) found = std::move(*parsed);
-    else file.unusable_text = *text;
+    if (parsed && parsed->is_object())
+      found = std::move(*parsed);
+    else
+      file.unusable_text = *text;
   }
   if (const Json* sides = json_field(found, "sides"); sides && sides->is_object()) {
     file.model = std::move(found);
@@ -46,7 +52,8 @@ DecksFile read_decks_file() {
   file.model = {{"version", 2}, {"sides", Json::object()}};
   for (const auto side : kSides) {
     Json store = fresh_store();
-    if (const Json* deck = json_field(found, side); deck && deck->is_object()) store["presets"][0]["deck"] = *deck;
+    if (const Json* deck = json_field(found, side); deck && deck->is_object())
+      store["presets"][0]["deck"] = *deck;
     file.model["sides"][std::string(side)] = std::move(store);
   }
   return file;
@@ -78,7 +85,9 @@ Json& repaired_store(Json& model, std::string_view side) {
   return store;
 }
 
-Json& preset_at(Json& store, int index) { return store["presets"][static_cast<std::size_t>(clamp_index(index))]; }
+Json& preset_at(Json& store, int index) {
+  return store["presets"][static_cast<std::size_t>(clamp_index(index))];
+}
 
 bool write_decks_file(const DecksFile& file) {
   if (file.unusable_text) {
@@ -110,7 +119,9 @@ Deck stored_or_default(Json& store, int index, std::string_view side, const Rost
 
 }  // namespace
 
-std::filesystem::path decks_file_path() { return user_path(SAVE_PATH); }
+std::filesystem::path decks_file_path() {
+  return user_path(SAVE_PATH);
+}
 
 std::filesystem::path decks_backup_path() {
   std::filesystem::path path = decks_file_path();
@@ -118,7 +129,9 @@ std::filesystem::path decks_backup_path() {
   return path;
 }
 
-std::string default_preset_name(int index) { return fmt::format("预设 {}", clamp_index(index) + 1); }
+std::string default_preset_name(int index) {
+  return fmt::format("预设 {}", clamp_index(index) + 1);
+}
 
 int get_active_preset(std::string_view side) {
   DecksFile file = read_decks_file();

@@ -8,7 +8,9 @@
 
 namespace quarn {
 
-std::filesystem::path settings_file_path() { return user_path(SETTINGS_PATH); }
+std::filesystem::path settings_file_path() {
+  return user_path(SETTINGS_PATH);
+}
 
 Json read_settings() {
   auto settings = read_json_file(settings_file_path());
@@ -85,7 +87,7 @@ std::string read_map_time(const Json& settings, std::string_view map_id) {
   const std::string key = map_time_key(map_id);
   auto value = setting_text(settings, key);
   if (!json_field(settings, key) && map_id == "manhattan") value = setting_text(settings, MANHATTAN_TIME_KEY);
-  const ChoiceSetting time_setting{key, DEFAULT_TIME_PRESET, TIME_PRESETS};
+  const ChoiceSetting time_setting{key, DEFAULT_TIME_PRESET, TIME_PRESET_VALUES};
   return validated_choice(value, time_setting);
 }
 

@@ -50,22 +50,22 @@ struct VolumeSetting {
   double fallback;
 };
 
-inline constexpr std::array<std::string_view, 3> MAP_IDS = {"manhattan", "tokyo", "sanfrancisco"};
-inline constexpr std::array<std::string_view, 3> AI_DIFFS = {"easy", "normal", "hard"};
-inline constexpr std::array<std::string_view, 3> TIME_PRESETS = {"golden", "night", "terminal"};
-inline constexpr std::array<std::string_view, 3> ART_FX_LEVELS = {"full", "balanced", "lite"};
-inline constexpr std::array<std::string_view, 7> COLOR_PRESET_NAMES = {"film", "original", "warm", "cool",
-                                                                       "noir", "vivid", "gold"};
+inline constexpr std::array<std::string_view, 3> MAP_ID_VALUES = {"manhattan", "tokyo", "sanfrancisco"};
+inline constexpr std::array<std::string_view, 3> AI_DIFF_VALUES = {"easy", "normal", "hard"};
+inline constexpr std::array<std::string_view, 3> TIME_PRESET_VALUES = {"golden", "night", "terminal"};
+inline constexpr std::array<std::string_view, 3> ART_FX_VALUES = {"full", "balanced", "lite"};
+inline constexpr std::array<std::string_view, 7> COLOR_PRESET_VALUES = {"film", "original", "warm", "cool",
+                                                                        "noir", "vivid",    "gold"};
 
-inline constexpr ChoiceSetting SETTING_MAP_ID{"map_id", "manhattan", MAP_IDS};
+inline constexpr ChoiceSetting SETTING_MAP_ID{"map_id", "manhattan", MAP_ID_VALUES};
 inline constexpr BoolSetting SETTING_MAP_SELECTED{"map_selected", false};
 inline constexpr BoolSetting SETTING_CAMERA_SHAKE{"camera_shake", true};
 inline constexpr BoolSetting SETTING_SOUND{"sound", true};
 inline constexpr BoolSetting SETTING_SHARE_CTRL{"share_ctrl", false};
-inline constexpr ChoiceSetting SETTING_AI_DIFF{"ai_diff", "normal", AI_DIFFS};
+inline constexpr ChoiceSetting SETTING_AI_DIFF{"ai_diff", "normal", AI_DIFF_VALUES};
 inline constexpr BoolSetting SETTING_TUTORIAL_DONE{"tutorial_done", false};
-inline constexpr ChoiceSetting SETTING_ART_FX{"art_fx", "balanced", ART_FX_LEVELS};
-inline constexpr ChoiceSetting SETTING_COLOR_PRESET{"color_preset", "film", COLOR_PRESET_NAMES};
+inline constexpr ChoiceSetting SETTING_ART_FX{"art_fx", "balanced", ART_FX_VALUES};
+inline constexpr ChoiceSetting SETTING_COLOR_PRESET{"color_preset", "film", COLOR_PRESET_VALUES};
 inline constexpr BoolSetting SETTING_OPEN_DEPLOY_AFTER_MAP{"open_deploy_after_map", false};
 inline constexpr VolumeSetting SETTING_VOL_MASTER{"vol_master", 0.85};
 inline constexpr VolumeSetting SETTING_VOL_MUSIC{"vol_music", 0.65};

@@ -1,9 +1,9 @@
 #include "sim/battle_settings.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "core/files.h"
 #include "sim/settings_file.h"

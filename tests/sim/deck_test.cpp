@@ -1,10 +1,10 @@
 #include "sim/deck.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "core/files.h"
 #include "core/utf8.h"
@@ -13,7 +13,9 @@
 
 namespace quarn {
 
-void PrintTo(const Deck& deck, std::ostream* out) { *out << deck_to_json(deck).dump(); }
+void PrintTo(const Deck& deck, std::ostream* out) {
+  *out << deck_to_json(deck).dump();
+}
 void PrintTo(const DeckCard& card, std::ostream* out) {
   *out << card.id << " n " << card.n << " ammo " << card.ammo << " rounds " << card.rounds;
 }
@@ -90,8 +92,8 @@ TEST_F(DeckTest, CardNormalForm) {
       {"us_arty", {}, {"us_arty", 1, "HE", 24}},
       {"us_mlrs", {std::nullopt, "FRAG", 30}, {"us_mlrs", 1, "FRAG", 30}},
       {"us_bomber", {std::nullopt, "HE", std::nullopt}, {"us_bomber", 1, "", 24}},  // strike: no choices
-      {"us_apc", {}, {"us_apc", 1, "", 24}},                                     // unknown kind
-      {"us_ew", {std::nullopt, "AP", 70}, {"us_ew", 1, "", 60}},                 // no weapon
+      {"us_apc", {}, {"us_apc", 1, "", 24}},                                        // unknown kind
+      {"us_ew", {std::nullopt, "AP", 70}, {"us_ew", 1, "", 60}},                    // no weapon
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.unit);
@@ -116,9 +118,9 @@ TEST_F(DeckTest, BumpAddsRemovesAndRefuses) {
   };
   // us_tank: avail 2, cost 300 under a veh cap of 700.
   const std::vector<Step> steps = {
-      {"us_tank", +1, 1},  {"us_tank", +1, 2},   {"us_tank", +1, 2},  // past avail: refused
-      {"us_tank", +100, 2}, {"us_tank", -1, 1},  {"us_tank", -1, 0},  // to 0: removed
-      {"us_tank", -3, 0},  {"no_such_unit", +1, 0},
+      {"us_tank", +1, 1},   {"us_tank", +1, 2},      {"us_tank", +1, 2},  // past avail: refused
+      {"us_tank", +100, 2}, {"us_tank", -1, 1},      {"us_tank", -1, 0},  // to 0: removed
+      {"us_tank", -3, 0},   {"no_such_unit", +1, 0},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(std::string(s.unit) + " " + std::to_string(s.delta));
@@ -133,7 +135,8 @@ TEST_F(DeckTest, BumpAddsRemovesAndRefuses) {
   EXPECT_EQ(bump(deck, "us", "us_ifv", 1, view()), deck);
   // A changed card keeps its ammunition and rounds through a bump.
   deck = set_card(bump(Deck(), "us", "us_tank", 1, view()), "us_tank", {std::nullopt, "HE", 12}, view());
-  EXPECT_EQ(*find_card(bump(deck, "us", "us_tank", 1, view()), "us_tank"), (DeckCard{"us_tank", 2, "HE", 12}));
+  EXPECT_EQ(*find_card(bump(deck, "us", "us_tank", 1, view()), "us_tank"),
+            (DeckCard{"us_tank", 2, "HE", 12}));
 }
 
 TEST_F(DeckTest, SetCardChangesOnlyExistingCards) {
@@ -152,7 +155,8 @@ TEST_F(DeckTest, CapsAllowAHundredthOfAPoint) {
     int n;
     bool valid;
   };
-  const std::vector<Case> cases = {{100.0, 3, true}, {100.003, 3, true}, {100.004, 3, false}, {301.0, 1, false}};
+  const std::vector<Case> cases = {
+      {100.0, 3, true}, {100.003, 3, true}, {100.004, 3, false}, {301.0, 1, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cost);
     std::vector<UnitType> rows(1);
@@ -180,7 +184,7 @@ TEST_F(DeckTest, SavedDeckLoadsBackWithAmmunitionAndRounds) {
 TEST_F(DeckTest, StoredDecksAreNormalisedThenChecked) {
   struct Case {
     const char* name;
-    const char* veh;   // the stored veh list
+    const char* veh;       // the stored veh list
     const char* expected;  // ids and counts of the loaded veh list, or "default"
   };
   const std::vector<Case> cases = {
@@ -190,7 +194,8 @@ TEST_F(DeckTest, StoredDecksAreNormalisedThenChecked) {
        R"([{"id":"us_tank","n":2},{"id":"us_ifv","n":1},{"id":"us_apc","n":-5}])", "default"},
       {"dropped cards",
        R"([{"id":"nobody","n":1},{"id":"us_inf","n":1},{"id":"us_ifv","n":0},{"id":"us_apc"},
-           {"id":"us_tank","n":"2"},{"n":1},7,{"id":"ru_tank","n":1}])", "ru_tank×1"},
+           {"id":"us_tank","n":"2"},{"n":1},7,{"id":"ru_tank","n":1}])",
+       "ru_tank×1"},
       {"huge numbers refused", R"([{"id":"us_tank","n":1e300},{"id":"us_ifv","n":1,"rounds":1e300}])",
        "us_ifv×1"},
   };
@@ -210,7 +215,8 @@ TEST_F(DeckTest, StoredDecksAreNormalisedThenChecked) {
     EXPECT_TRUE(valid_deck(loaded, view()));
     EXPECT_NE(find_card(loaded, "us_ew"), nullptr);  // ensured into sup
   }
-  put_file(R"({"sides":{"us":{"presets":[{"deck":{"veh":[{"id":"us_ifv","n":1,"rounds":1e300,"ammo":"X"}]}}]}}})");
+  put_file(
+      R"({"sides":{"us":{"presets":[{"deck":{"veh":[{"id":"us_ifv","n":1,"rounds":1e300,"ammo":"X"}]}}]}}})");
   EXPECT_EQ(*find_card(load_deck("us", view()), "us_ifv"), (DeckCard{"us_ifv", 1, "AP", 40}));
 }
 

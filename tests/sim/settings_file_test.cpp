@@ -1,15 +1,14 @@
 #include "sim/settings_file.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "core/files.h"
 #include "sim/temp_user_dir.h"
@@ -31,7 +30,13 @@ TEST_F(SettingsFileTest, FileLivesInTheUserFolder) {
 // stored.
 TEST_F(SettingsFileTest, UnusableFilesReadAsEmptyAndGiveDefaults) {
   const std::vector<std::optional<std::string>> contents = {
-      std::nullopt, "", "[1, 2]", "\"text\"", "42", "{\"map_id\": ", "null",
+      std::nullopt,
+      "",
+      "[1, 2]",
+      "\"text\"",
+      "42",
+      "{\"map_id\": ",
+      "null",
       // left by the reflection capture tool: no map_selected
       R"({"map_id":"tokyo","sound":false,"share_ctrl":false,"ai_diff":"normal","map_time_tokyo":"night","art_fx":"full"})",
   };
@@ -70,11 +75,16 @@ TEST_F(SettingsFileTest, ChoicesOutsideTheirValuesReadAsTheDefault) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {SETTING_AI_DIFF, "hard", "hard"},          {SETTING_AI_DIFF, "insane", "normal"},
-      {SETTING_AI_DIFF, 2, "normal"},             {SETTING_AI_DIFF, "Hard", "normal"},
-      {SETTING_ART_FX, "lite", "lite"},           {SETTING_ART_FX, "ultra", "balanced"},
-      {SETTING_COLOR_PRESET, "noir", "noir"},     {SETTING_COLOR_PRESET, "sepia", "film"},
-      {SETTING_COLOR_PRESET, Json::array(), "film"}, {SETTING_MAP_ID, "sanfrancisco", "sanfrancisco"},
+      {SETTING_AI_DIFF, "hard", "hard"},
+      {SETTING_AI_DIFF, "insane", "normal"},
+      {SETTING_AI_DIFF, 2, "normal"},
+      {SETTING_AI_DIFF, "Hard", "normal"},
+      {SETTING_ART_FX, "lite", "lite"},
+      {SETTING_ART_FX, "ultra", "balanced"},
+      {SETTING_COLOR_PRESET, "noir", "noir"},
+      {SETTING_COLOR_PRESET, "sepia", "film"},
+      {SETTING_COLOR_PRESET, Json::array(), "film"},
+      {SETTING_MAP_ID, "sanfrancisco", "sanfrancisco"},
       {SETTING_MAP_ID, "../../etc", "manhattan"},
   };
   for (const auto& c : cases) {
@@ -92,8 +102,12 @@ TEST_F(SettingsFileTest, ValuesAreConvertedOnRead) {
     std::optional<std::string> as_text;
   };
   const std::vector<Case> cases = {
-      {true, true, "true"},      {false, false, "false"}, {1, true, "1"},       {0, false, "0"},
-      {"yes", std::nullopt, "yes"}, {nullptr, std::nullopt, std::nullopt},
+      {true, true, "true"},
+      {false, false, "false"},
+      {1, true, "1"},
+      {0, false, "0"},
+      {"yes", std::nullopt, "yes"},
+      {nullptr, std::nullopt, std::nullopt},
       {Json::object(), std::nullopt, std::nullopt},
   };
   for (const auto& c : cases) {
@@ -109,7 +123,8 @@ TEST_F(SettingsFileTest, VolumesAreClampedOnReadAndWrite) {
     Json stored;
     double read;
   };
-  const std::vector<Case> cases = {{0.4, 0.4}, {1.7, 1.0}, {-0.3, 0.0}, {0, 0.0}, {"0.3", 0.85}, {nullptr, 0.85}};
+  const std::vector<Case> cases = {{0.4, 0.4}, {1.7, 1.0},    {-0.3, 0.0},
+                                   {0, 0.0},   {"0.3", 0.85}, {nullptr, 0.85}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored.dump());
     const Json settings = {{"vol_master", c.stored}};
@@ -169,8 +184,10 @@ TEST_F(SettingsFileTest, WritersKeepEachOthersKeys) {
 TEST_F(SettingsFileTest, FirstWriteCreatesTheFileAndReplacesABrokenOne) {
   for (const char* before : {"", "[\"old\"]", "{broken"}) {
     SCOPED_TRACE(before);
-    if (*before) put_file(before);
-    else std::filesystem::remove(settings_file_path());
+    if (*before)
+      put_file(before);
+    else
+      std::filesystem::remove(settings_file_path());
     ASSERT_TRUE(merge_settings({{"map_id", "tokyo"}, {"map_selected", true}}));
     EXPECT_EQ(file_json(), (Json{{"map_id", "tokyo"}, {"map_selected", true}}));
   }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "core/files.h"
 
@@ -23,8 +23,10 @@ class TempUserDirTest : public ::testing::Test {
     ::setenv("QUARN_USER_DIR", pattern.c_str(), 1);
   }
   void TearDown() override {
-    if (saved_) ::setenv("QUARN_USER_DIR", saved_->c_str(), 1);
-    else ::unsetenv("QUARN_USER_DIR");
+    if (saved_)
+      ::setenv("QUARN_USER_DIR", saved_->c_str(), 1);
+    else
+      ::unsetenv("QUARN_USER_DIR");
     std::filesystem::remove_all(dir_);
   }
   // Points the user folder below a regular file, where nothing can be written.
