@@ -4,17 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include "core/files.h"
 #include "sim/game.h"
 #include "sim/map_data.h"
+#include "temp_user_dir.h"
 
 namespace quarn {
 
 // A battle on the legacy map with the small test roster, no grids and no outside services.
-class BattleFixture : public ::testing::Test {
+class BattleFixture : public TempUserDirTest {
  protected:
   void SetUp() override {
-    use_temporary_user_dir();
+    TempUserDirTest::SetUp();
     std::string error;
     auto roster = read_roster(std::string(QUARN_TEST_FIXTURES) + "/battle/roster.json", &error);
     ASSERT_TRUE(roster) << error;
