@@ -272,7 +272,7 @@ void Renderer::ensure_targets(int width, int height, int scaled_width, int scale
 void Renderer::draw_screen_pass() {
   glBindVertexArray(empty_vertex_array_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.draw_calls;
+  ++stats_.screen_passes;
 }
 
 namespace {
@@ -624,10 +624,10 @@ void Renderer::draw_items(const std::vector<const DrawItem*>& items, const Rende
     } else {
       glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
     }
-    ++stats_.draw_calls;
     if (shadow_pass) {
       ++stats_.shadow_draw_calls;
     } else {
+      ++stats_.draw_calls;
       stats_.triangles += static_cast<std::size_t>(count / 3) * static_cast<std::size_t>(instances);
     }
   }

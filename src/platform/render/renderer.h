@@ -17,8 +17,9 @@ class Camera3D;
 class Node;
 
 struct RenderStats {
-  int draw_calls = 0;         // every draw, shadow passes included
+  int draw_calls = 0;         // surfaces drawn in the main pass
   int shadow_draw_calls = 0;
+  int screen_passes = 0;      // sky, environment faces, bloom, tone mapping, post
   std::size_t triangles = 0;  // drawn in the main pass
   int culled = 0;             // surfaces left out by frustum or visibility range
 };
