@@ -11,6 +11,7 @@
 #include "core/half_float.h"
 #include "core/log.h"
 #include "sim/json_field_reader.h"
+#include "sim/json_long_strings.h"
 
 namespace quarn {
 
@@ -71,6 +72,16 @@ bool read_whole(const Json& file, std::string_view key, int fallback, int& out, 
   return true;
 }
 
+// Every half-precision value decoded once: a height grid holds a million of them.
+const std::vector<float>& half_table() {
+  static const std::vector<float> table = [] {
+    std::vector<float> values(65536);
+    for (std::size_t bits = 0; bits < values.size(); ++bits) values[bits] = half_to_float(static_cast<std::uint16_t>(bits));
+    return values;
+  }();
+  return table;
+}
+
 bool read_heights(const Json& file, MapData& map, std::string& error) {
   if (!read_whole(file, "hs", DEFAULT_HS, map.HS, error)) return false;
   if (map.HS < 2) {
@@ -88,10 +99,9 @@ bool read_heights(const Json& file, MapData& map, std::string& error) {
     error = fmt::format("\"hgrid\" holds {} heights, hs {} needs {}", bytes.size() / 2, map.HS, samples);
     return false;
   }
+  const std::vector<float>& halves = half_table();
   map.H.resize(samples);
-  for (std::size_t k = 0; k < map.H.size(); ++k) {
-    map.H[k] = half_to_float(static_cast<std::uint16_t>(bytes[2 * k] | bytes[2 * k + 1] << 8));
-  }
+  for (std::size_t k = 0; k < map.H.size(); ++k) map.H[k] = halves[bytes[2 * k] | std::size_t{bytes[2 * k + 1]} << 8];
   return true;
 }
 
@@ -208,9 +218,11 @@ std::string load_map_files(MapData& map, const fs::path& data_root, std::string_
   map.base_dir = legacy ? data_root / "data" : data_root / "maps" / fs::path(id);
   const fs::path file_path = map.base_dir / "map.json";
 
+  const auto text = read_file(file_path);
+  if (!text) return "cannot read " + file_path.string();
   std::string error;
-  auto file = read_json_file(file_path, &error);
-  if (!file) return error;
+  auto file = parse_json_lifting_long_strings(*text, &error);
+  if (!file) return file_path.string() + ": " + error;
   if (!file->is_object()) return file_path.string() + " is not a JSON object";
   if (!read_heights(*file, map, error) || !read_objects(*file, map, error) || !read_labels(*file, map, error) ||
       !read_water(*file, map, error)) {
