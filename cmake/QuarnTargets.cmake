@@ -5,11 +5,14 @@ if(QUARN_WERROR)
   list(APPEND QUARN_WARNINGS -Werror)
 endif()
 
-# quarn_library(<name> DIR <folder> [DEPS <targets...>])
-# Builds every .cpp under src/<folder> into quarn_<name>.
+# quarn_library(<name> DIR <folder> [EXCLUDE <files...>] [DEPS <targets...>])
+# Builds every .cpp under src/<folder> (less the excluded paths, relative to src/) into quarn_<name>.
 function(quarn_library name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "EXCLUDE;DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${ARG_DIR}/*.cpp)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/src/${excluded})
+  endforeach()
   if(NOT sources)
     # A folder with headers only (or none yet).
     add_library(quarn_${name} INTERFACE)

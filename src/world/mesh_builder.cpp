@@ -1,0 +1,1 @@
+#include "world/mesh_builder.h"
