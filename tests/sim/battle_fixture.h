@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cover_fixture.h"
 #include "sim/game.h"
 #include "sim/map_data.h"
 #include "temp_user_dir.h"
@@ -24,6 +25,14 @@ class BattleFixture : public TempUserDirTest {
     map.roster_by_id = index_roster(map.roster);
     game.map_data = &map;
     game.real_time_s = [this] { return now; };
+  }
+
+  // Puts the battle on a 480 m map with grids over the given blocks.
+  void use_grid(const std::vector<testing_grids::Box>& boxes) {
+    grid = testing_grids::city_grid(boxes);
+    grid.compute_main_component();
+    map.size_m = 480;
+    game.cover = &grid;
   }
 
   void drop_from_roster(const std::string& id) {
@@ -51,6 +60,7 @@ class BattleFixture : public TempUserDirTest {
   }
 
   MapData map;
+  CoverGrid grid;
   Game game;
   double now = 100.0;
 };

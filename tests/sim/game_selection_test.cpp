@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "battle_fixture.h"
-#include "cover_fixture.h"
 
 namespace quarn {
 namespace {
@@ -181,17 +180,9 @@ class GameSelectionGridTest : public BattleFixture {
  protected:
   void SetUp() override {
     BattleFixture::SetUp();
-    grid = testing_grids::city_grid({
-        testing_grids::cells_box(10, 10, 14, 14),  // a solid block
-        testing_grids::cells_box(19, 19, 25, 19), testing_grids::cells_box(19, 25, 25, 25),  // a closed yard
-        testing_grids::cells_box(19, 20, 19, 24), testing_grids::cells_box(25, 20, 25, 24),
-    });
-    grid.compute_main_component();
-    map.size_m = 480;
-    game.cover = &grid;
+    use_grid({testing_grids::cells_box(10, 10, 14, 14)});  // a solid block
     ASSERT_TRUE(game.setup_match(41, "us"));
   }
-  CoverGrid grid;
 };
 
 TEST_F(GameSelectionGridTest, TargetsInBuildingsMoveToFreeReachableGround) {

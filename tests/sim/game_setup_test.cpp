@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <tuple>
 #include <vector>
@@ -235,6 +236,47 @@ TEST_F(GameSetupTest, ServicesSeeObjectivesModelsAndScale) {
   for (const Unit& unit : game.units) {
     ASSERT_NE(unit.mesh, nullptr);
     EXPECT_EQ(static_cast<RecordingModel&>(*unit.mesh).visible, unit.team == 1) << unit.type_id;
+  }
+}
+
+TEST_F(GameSetupTest, SupportingArmsAreMadeOnceAndSetUpEveryTime) {
+  RecordingServices services;
+  game.arms_factory = &services.arms;
+  ASSERT_TRUE(game.setup_match(4, "us"));
+  ASSERT_TRUE(game.setup_match(4, "us"));
+  game.tick(0.05);
+  const std::vector<std::string> expected{
+      "make support", "setup support", "make ew",         "setup ew",   "make air",  "setup air",
+      "make bld_damage", "setup bld_damage", "setup support", "setup ew", "setup air", "setup bld_damage",
+      "tick ew",         "tick support",     "tick air"};
+  EXPECT_EQ(services.log.calls, expected);
+}
+
+TEST_F(GameSetupTest, StateHashSeesRuleFieldsButNotTheSelection) {
+  ASSERT_TRUE(game.setup_match(8, "us"));
+  const auto base = game.state_hash();
+  game.units[3].selected = true;
+  EXPECT_EQ(game.state_hash(), base);
+  struct Change {
+    const char* name;
+    std::function<void(Game&)> apply;
+  };
+  const Change changes[] = {
+      {"unit position", [](Game& g) { g.units[5].x += 0.001; }},
+      {"unit health", [](Game& g) { g.units[0].hp -= 1; }},
+      {"unit target", [](Game& g) { g.units[0].target = &g.units[9]; }},
+      {"unit path", [](Game& g) { g.units[2].path = std::vector<GroundPoint>{{1, 2}}; }},
+      {"unit ammunition", [](Game& g) { g.units[1].wpn->ammo = "AP"; }},
+      {"points", [](Game& g) { g.war_points += 1; }},
+      {"objective hold", [](Game& g) { g.objectives[1].hold = 0; }},
+      {"generator", [](Game& g) { g.rng.randf(); }},
+      {"phase", [](Game& g) { g.start_fight(); }},
+      {"computer purse", [](Game& g) { g.ai_states[1].money += 1; }},
+  };
+  for (const Change& change : changes) {
+    ASSERT_TRUE(game.setup_match(8, "us"));
+    change.apply(game);
+    EXPECT_NE(game.state_hash(), base) << change.name;
   }
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "battle_fixture.h"
-#include "cover_fixture.h"
 
 namespace quarn {
 namespace {
@@ -78,13 +77,9 @@ class GameSpawnGridTest : public BattleFixture {
  protected:
   void SetUp() override {
     BattleFixture::SetUp();
-    grid = testing_grids::city_grid({testing_grids::cells_box(10, 10, 14, 14)});
-    grid.compute_main_component();
-    map.size_m = 480;
-    game.cover = &grid;
+    use_grid({testing_grids::cells_box(10, 10, 14, 14)});  // a solid block
     ASSERT_TRUE(game.setup_match(61, "us"));
   }
-  CoverGrid grid;
 };
 
 TEST_F(GameSpawnGridTest, GroundUnitsArePushedOutOfBuildingsFliersAreNot) {

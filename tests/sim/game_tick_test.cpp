@@ -80,6 +80,18 @@ TEST_F(GameTickTest, IncomeBuffAppliesToAttackersOnly) {
   EXPECT_NEAR(game.war_points, 3 + 1.6, 1e-9);  // the defenders still hold objective 1
 }
 
+TEST_F(GameTickTest, OnlineEveryHumanTeamEarnsAndComputerTeamsDoNot) {
+  OnlineMatchConfig cfg;
+  cfg.seed = 1;
+  cfg.seats = {OnlineSeat{0, 0, false, Json(), "a"}, OnlineSeat{1, 1, false, Json(), "b"},
+               OnlineSeat{2, 2, true, Json(), "ai"}};
+  ASSERT_TRUE(game.setup_match(0, "us", false, {}, cfg));
+  game.tick(1.0);
+  EXPECT_NEAR(game.war_points, 900 + 3, 1e-9);
+  EXPECT_NEAR(game.team_money.at(1), 900 + 3 + 2 * 1.6, 1e-9);
+  EXPECT_DOUBLE_EQ(game.ai_states.at(2).money, 2000);
+}
+
 TEST_F(GameTickTest, MarksAgeAndFloatersRise) {
   game.floaters.push_back({{0, 30, 0}, "-12", "#ff0", 1.1, 1.1});
   game.floaters.push_back({{0, 30, 0}, "升级", "#ff0", 2.0, 2.0});

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "sim/battle_arm.h"
 #include "sim/battle_services.h"
 #include "sim/objective.h"
 #include "sim/unit_type.h"
@@ -129,6 +130,33 @@ class RecordingOnline : public OnlineClient {
   ServiceLog& log_;
 };
 
+class RecordingArm : public BattleArm {
+ public:
+  RecordingArm(ServiceLog& log, std::string name) : log_(log), name_(std::move(name)) {}
+  void setup(Game& /*game*/) override { log_.calls.push_back("setup " + name_); }
+  void tick(double /*dt*/) override { log_.calls.push_back("tick " + name_); }
+
+ private:
+  ServiceLog& log_;
+  std::string name_;
+};
+
+class RecordingArms : public BattleArmsFactory {
+ public:
+  explicit RecordingArms(ServiceLog& log) : log_(log) {}
+  std::unique_ptr<BattleArm> make_fire_support() override { return make("support"); }
+  std::unique_ptr<BattleArm> make_ew() override { return make("ew"); }
+  std::unique_ptr<BattleArm> make_air() override { return make("air"); }
+  std::unique_ptr<BattleArm> make_building_damage() override { return make("bld_damage"); }
+
+ private:
+  std::unique_ptr<BattleArm> make(const std::string& name) {
+    log_.calls.push_back("make " + name);
+    return std::make_unique<RecordingArm>(log_, name);
+  }
+  ServiceLog& log_;
+};
+
 // Every service at once, wired to one log.
 struct RecordingServices {
   ServiceLog log;
@@ -137,6 +165,7 @@ struct RecordingServices {
   RecordingSound sound{log};
   RecordingModels models{log};
   RecordingOnline online{log};
+  RecordingArms arms{log};
 };
 
 }  // namespace quarn
