@@ -27,6 +27,7 @@ uniform int u_cascade_count;
 uniform float u_cascade_end[MAX_CASCADES];  // view distance where each split ends
 uniform mat4 u_cascade_matrix[MAX_CASCADES];
 uniform float u_cascade_texel[MAX_CASCADES];  // world size of one shadow texel
+uniform float u_cascade_depth[MAX_CASCADES];  // metres covered by each split's depth range
 uniform float u_shadow_bias;
 uniform float u_shadow_normal_bias;
 uniform int u_cascade_blend;
@@ -62,7 +63,9 @@ float shadow_tap(int cascade, vec3 world_position, vec3 normal, float n_dot_l) {
   vec4 projected = u_cascade_matrix[cascade] * vec4(offset_position, 1.0);
   vec3 coords = projected.xyz / projected.w * 0.5 + 0.5;
   if (coords.z >= 1.0) return 1.0;
-  float bias = u_shadow_bias * u_cascade_texel[cascade] * 0.1;
+  // The bias scales with the shadow texel, like the normal bias, so it holds at every split size;
+  // 0.1 pushes by four texels, enough for the 3 x 3 filter on slopes up to about 60 degrees.
+  float bias = u_shadow_bias * 40.0 * u_cascade_texel[cascade] / u_cascade_depth[cascade];
   vec2 texel = 1.0 / vec2(textureSize(u_shadow_map, 0).xy);
   float lit = 0.0;
   for (int y = -1; y <= 1; ++y) {

@@ -400,6 +400,7 @@ void Renderer::render_shadows(const RenderList& list, const DirectionalLightItem
     cascade_end_[i] = d1;
     cascade_matrix_[i] = projection * light_view;
     cascade_texel_[i] = texel;
+    cascade_depth_[i] = 2.0f * radius + reach;
 
     const Frustum box(cascade_matrix_[i]);
     casters.clear();
@@ -476,6 +477,7 @@ void Renderer::set_frame_uniforms(ShaderProgram& program, const RenderList& list
   program.set_array("u_cascade_end", cascade_end_, 4);
   program.set_array("u_cascade_matrix", cascade_matrix_, 4);
   program.set_array("u_cascade_texel", cascade_texel_, 4);
+  program.set_array("u_cascade_depth", cascade_depth_, 4);
   if (shadow_light_ >= 0) {
     const auto& light = list.directional_lights[static_cast<std::size_t>(shadow_light_)];
     program.set("u_shadow_bias", light.bias);

@@ -78,6 +78,7 @@ class Renderer {
   float cascade_end_[4] = {};
   glm::mat4 cascade_matrix_[4] = {};
   float cascade_texel_[4] = {};
+  float cascade_depth_[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 }  // namespace quarn

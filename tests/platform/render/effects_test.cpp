@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/color_ramp.h"
+#include "platform/render/cpu_particles3d.h"
+#include "platform/render/curve.h"
+#include "platform/render/ribbon_builder.h"
+
+namespace quarn {
+namespace {
+
+TEST(CurveAndRamp, InterpolateBetweenStopsAndHoldBeyondTheEnds) {
+  const Curve curve({{1.0f, 0.12f}, {0.0f, 0.32f}, {0.22f, 1.0f}});
+  struct Case {
+    float x;
+    float y;
+  };
+  for (const Case c : {Case{-1, 0.32f}, Case{0, 0.32f}, Case{0.11f, 0.66f}, Case{0.22f, 1.0f}, Case{0.61f, 0.56f},
+                       Case{3, 0.12f}}) {
+    EXPECT_NEAR(curve.sample(c.x), c.y, 1e-5f) << c.x;
+  }
+  const ColorRamp ramp({0.0f, 1.0f}, {{1, 0, 0, 1}, {0, 0, 1, 0}});
+  EXPECT_EQ(ramp.sample(0.5f), glm::vec4(0.5f, 0, 0.5f, 0.5f));
+  EXPECT_EQ(ramp.sample(2.0f), glm::vec4(0, 0, 1, 0));
+  EXPECT_EQ(ColorRamp().sample(0.3f), glm::vec4(1.0f));
+}
+
+std::unique_ptr<CpuParticles3D> burst(float explosiveness) {
+  auto made = std::make_unique<CpuParticles3D>();
+  CpuParticles3D& emitter = *made;
+  emitter.seed(3);
+  emitter.amount = 10;
+  emitter.lifetime = 1.0f;
+  emitter.one_shot = true;
+  emitter.explosiveness = explosiveness;
+  emitter.direction = {0, 1, 0};
+  emitter.spread = 30.0f;
+  emitter.gravity = {0, -10, 0};
+  emitter.initial_velocity_min = 5.0f;
+  emitter.initial_velocity_max = 5.0f;
+  return made;
+}
+
+TEST(CpuParticles, ExplosiveOneShotReleasesAtOnceAndStopsWhenLivedOut) {
+  auto made = burst(1.0f);
+  CpuParticles3D& emitter = *made;
+  emitter.restart();
+  EXPECT_TRUE(emitter.is_emitting());
+  emitter.advance(0.1f);
+  EXPECT_EQ(emitter.alive_count(), 10u);
+  for (const auto& p : emitter.particles()) {
+    // Released upward within the cone, then pulled down by gravity for 0.1 s.
+    EXPECT_GT(p.position.y, 0.0f);
+    EXPECT_NEAR(glm::length(p.velocity + glm::vec3(0, 1, 0)), 5.0f, 1e-4f);
+    EXPECT_LE(std::hypot(p.velocity.x, p.velocity.z), 5.0f * std::sin(glm::radians(30.0f)) + 1e-4f);
+  }
+  emitter.advance(0.95f);
+  EXPECT_EQ(emitter.alive_count(), 0u);
+  EXPECT_FALSE(emitter.is_emitting());
+  emitter.advance(1.0f);
+  EXPECT_EQ(emitter.alive_count(), 0u);
+}
+
+TEST(CpuParticles, ReleasesSpreadOverTheCycleWithoutExplosiveness) {
+  auto made = burst(0.0f);
+  CpuParticles3D& emitter = *made;
+  emitter.restart();
+  emitter.advance(0.25f);
+  // Releases every 0.1 s: at 0, 0.1 and 0.2.
+  EXPECT_EQ(emitter.alive_count(), 3u);
+  emitter.advance(0.8f);
+  EXPECT_TRUE(emitter.is_emitting());
+  EXPECT_EQ(emitter.alive_count(), 9u);
+}
+
+TEST(CpuParticles, LoopingEmitterKeepsReleasingAndRestartCutsTheBurst) {
+  auto made = burst(1.0f);
+  CpuParticles3D& emitter = *made;
+  emitter.one_shot = false;
+  emitter.lifetime_randomness = 0.5f;
+  emitter.restart();
+  for (int frame = 0; frame < 50; ++frame) emitter.advance(0.05f);
+  EXPECT_TRUE(emitter.is_emitting());
+  for (const auto& p : emitter.particles()) {
+    EXPECT_GE(p.life, 0.5f);
+    EXPECT_LE(p.life, 1.0f);
+  }
+  emitter.advance(0.01f);
+  emitter.restart();
+  EXPECT_EQ(emitter.alive_count(), 0u);
+}
+
+TEST(RibbonBuilder, BuildsCameraFacingQuadsOfTheGivenWidths) {
+  RibbonBuilder builder;
+  const glm::vec3 camera{0, 0, 10};
+  builder.add_strip({{{0, 0, 0}, 2.0f, {1, 0, 0, 1}}}, camera);
+  EXPECT_TRUE(builder.empty());
+  builder.add_strip({{{0, 0, 0}, 2.0f, {1, 0, 0, 1}}, {{5, 0, 0}, 4.0f, {0, 1, 0, 0.5f}}, {{10, 0, 0}, 4.0f, {0, 0, 1, 0}}},
+                    camera, 0.45f);
+  const Surface surface = builder.take_surface(nullptr);
+  ASSERT_EQ(surface.positions.size(), 12u);  // two segments, two triangles each
+  EXPECT_TRUE(builder.empty());
+  // Along x and seen from +z, the strip spreads along y: half the width on each side.
+  EXPECT_NEAR(std::fabs(surface.positions[0].y), 1.0f, 1e-5f);
+  EXPECT_NEAR(std::fabs(surface.positions[2].y), 2.0f, 1e-5f);
+  EXPECT_EQ(surface.positions[0].z, 0.0f);
+  EXPECT_EQ(surface.colors[2], glm::vec4(0, 1, 0, 0.5f));
+  EXPECT_NEAR(surface.uv0[2].x, 0.45f, 1e-6f);
+}
+
+}  // namespace
+}  // namespace quarn

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/camera3d.h"
+#include "platform/render/mesh_instance3d.h"
+#include "platform/render/primitive_meshes.h"
+#include "render_fixture.h"
+
+namespace quarn {
+namespace {
+
+constexpr int kSize = 48;
+
+struct FlatScene {
+  std::unique_ptr<Node3D> root = std::make_unique<Node3D>();
+  Camera3D* camera = root->add_child(std::make_unique<Camera3D>());
+
+  MeshInstance3D* add_quad(std::shared_ptr<Material> material, glm::vec3 position = {0, 0, 0}) {
+    auto node = std::make_unique<MeshInstance3D>();
+    node->mesh = make_quad_mesh({4, 4}, std::move(material));
+    node->position = position;
+    return root->add_child(std::move(node));
+  }
+};
+
+std::shared_ptr<Material> flat(glm::vec4 colour, BlendMode blend = BlendMode::Opaque) {
+  auto material = Material::make_unshaded(blend);
+  material->albedo = colour;
+  material->fog = false;
+  return material;
+}
+
+glm::u8vec4 centre(const RgbaImage& image) { return image.pixel(kSize / 2, kSize / 2); }
+
+using RenderPipeline = RenderTest;
+
+TEST_F(RenderPipeline, CullModesFollowTheClockwiseFrontFace) {
+  struct Case {
+    CullMode cull;
+    float camera_z;  // +5 sees the quad's front (it faces +z), -5 its back
+    bool drawn;
+  };
+  const Case cases[] = {{CullMode::Back, 5, true},      {CullMode::Back, -5, false},    {CullMode::Front, 5, false},
+                        {CullMode::Front, -5, true},    {CullMode::Disabled, 5, true}, {CullMode::Disabled, -5, true}};
+  for (const Case& c : cases) {
+    FlatScene scene;
+    auto material = flat({1, 0, 0, 1});
+    material->cull = c.cull;
+    scene.add_quad(material);
+    scene.camera->look_at_from({0, 0, c.camera_z}, {0, 0, 0});
+    const auto pixel = centre(renderer_->render_to_image(*scene.root, *scene.camera, kSize, kSize));
+    EXPECT_EQ(pixel.r > 200 && pixel.g < 60, c.drawn) << int(c.cull) << " from z " << c.camera_z;
+  }
+}
+
+TEST_F(RenderPipeline, BillboardsFaceTheCameraWhateverTheirTurn) {
+  FlatScene scene;
+  auto material = flat({0, 1, 0, 1});
+  material->billboard = true;
+  auto* quad = scene.add_quad(material);
+  quad->rotation = {0, glm::radians(180.0f), 0};  // its front looks away from the camera
+  scene.camera->look_at_from({3, 2, 5}, {0, 0, 0});
+  const auto pixel = centre(renderer_->render_to_image(*scene.root, *scene.camera, kSize, kSize));
+  EXPECT_GT(pixel.g, 200);
+}
+
+TEST_F(RenderPipeline, TransparentSurfacesDrawByPriorityThenFarToNear) {
+  FlatScene scene;
+  scene.camera->look_at_from({0, 0, 5}, {0, 0, 0});
+  auto near_red = flat({1, 0, 0, 1}, BlendMode::Alpha);
+  auto far_blue = flat({0, 0, 1, 1}, BlendMode::Alpha);
+  far_blue->depth_test = false;
+  scene.add_quad(near_red, {0, 0, 1});
+  scene.add_quad(far_blue, {0, 0, -1});
+  // Far to near: the near red quad is drawn last and covers the blue one.
+  EXPECT_GT(centre(renderer_->render_to_image(*scene.root, *scene.camera, kSize, kSize)).r, 200);
+  // A higher priority draws later whatever the distance.
+  far_blue->render_priority = 2;
+  EXPECT_GT(centre(renderer_->render_to_image(*scene.root, *scene.camera, kSize, kSize)).b, 200);
+}
+
+TEST_F(RenderPipeline, CullsWhatIsOutOfViewOrOutOfRange) {
+  FlatScene scene;
+  scene.camera->look_at_from({0, 0, 5}, {0, 0, 0});
+  auto* visible = scene.add_quad(flat({1, 1, 0, 1}));
+  scene.add_quad(flat({1, 0, 1, 1}), {0, 0, 20});  // behind the camera
+  visible->visibility_range = {0.0f, 0.0f, 3.0f, 0.0f, false};
+  const auto pixel = centre(renderer_->render_to_image(*scene.root, *scene.camera, kSize, kSize));
+  EXPECT_EQ(renderer_->stats().culled, 2);
+  EXPECT_EQ(renderer_->stats().draw_calls, 0);
+  EXPECT_GT(pixel.b, 100);  // sky, not the yellow quad
+  visible->visibility_range.end = 10.0f;
+  renderer_->render_to_image(*scene.root, *scene.camera, kSize, kSize);
+  EXPECT_EQ(renderer_->stats().draw_calls, 1);
+  EXPECT_EQ(renderer_->stats().triangles, 2u);
+}
+
+TEST_F(RenderPipeline, PostPassRunsOverTheWholeImageAtEveryRenderScale) {
+  FlatScene scene;
+  scene.camera->look_at_from({0, 0, 5}, {0, 0, 0});
+  scene.add_quad(flat({1, 0, 0, 1}));
+  renderer_->post_material = Material::make_shader_code("test_invert", R"(
+uniform float u_strength;
+vec4 post(vec2 uv) {
+  vec3 c = texture(u_screen, uv).rgb;
+  return vec4(mix(c, vec3(1.0) - c, u_strength), 1.0);
+}
+)");
+  renderer_->post_material->set_uniform("u_strength", 1.0f);
+  for (const float scale : {1.0f, 0.5f}) {
+    renderer_->render_scale = scale;
+    const RgbaImage image = renderer_->render_to_image(*scene.root, *scene.camera, kSize, kSize);
+    ASSERT_EQ(image.width(), kSize);
+    EXPECT_LT(centre(image).r, 40) << scale;
+    EXPECT_GT(centre(image).g, 200) << scale;
+  }
+  renderer_->post_visible = false;
+  EXPECT_GT(centre(renderer_->render_to_image(*scene.root, *scene.camera, kSize, kSize)).r, 200);
+  renderer_->post_visible = true;
+}
+
+}  // namespace
+}  // namespace quarn
