@@ -47,6 +47,7 @@ bool decode_floats(const Json& file, std::string_view key, std::vector<float>& o
   std::vector<std::uint8_t> bytes;
   if (!decode_bytes(file, key, bytes, error)) return false;
   out.resize(bytes.size() / 4);
+  if (out.empty()) return true;
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(out.data(), bytes.data(), out.size() * 4);
   } else {
