@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stb/stb_image_write.h>
+
 #include "platform/render/camera3d.h"
+#include "platform/render/world_environment.h"
 #include "platform/render/mesh_instance3d.h"
 #include "platform/render/primitive_meshes.h"
 #include "render_fixture.h"
@@ -116,6 +119,46 @@ vec4 post(vec2 uv) {
   renderer_->post_visible = false;
   EXPECT_GT(centre(renderer_->render_to_image(*scene.root, *scene.camera, kSize, kSize)).r, 200);
   renderer_->post_visible = true;
+}
+
+TEST_F(RenderPipeline, PanoramaSkyLoadsFromAnHdrFileAndTakesItsEnergy) {
+  const std::vector<float> texels(8 * 4 * 3, 0.25f);
+  const auto path = std::filesystem::path(testing::TempDir()) / "flat_sky.hdr";
+  ASSERT_NE(stbi_write_hdr(path.c_str(), 8, 4, 3, texels.data()), 0);
+  FlatScene scene;
+  auto world = std::make_unique<WorldEnvironment>();
+  world->environment = std::make_shared<Environment>();
+  world->environment->sky_panorama = Texture::load(path);
+  ASSERT_NE(world->environment->sky_panorama, nullptr);
+  ASSERT_TRUE(world->environment->sky_panorama->is_float());
+  auto* environment = scene.root->add_child(std::move(world))->environment.get();
+  scene.camera->look_at_from({0, 0, 5}, {0, 3, -10});
+  const auto dim = centre(renderer_->render_to_image(*scene.root, *scene.camera, kSize, kSize));
+  environment->sky_energy = 4.0f;
+  const auto bright = centre(renderer_->render_to_image(*scene.root, *scene.camera, kSize, kSize));
+  EXPECT_EQ(dim.r, dim.b);  // grey, as the file
+  EXPECT_GT(dim.r, 40);
+  EXPECT_GT(bright.r, dim.r + 40);
+  EXPECT_EQ(Texture::load(path.string() + ".missing"), nullptr);
+}
+
+TEST_F(RenderPipeline, BloomSpreadsLightBeyondBrightSurfaces) {
+  FlatScene scene;
+  auto world = std::make_unique<WorldEnvironment>();
+  world->environment = std::make_shared<Environment>();
+  world->environment->sky_panorama = Texture::from_float_rgba(1, 1, {0, 0, 0, 1});
+  auto* environment = scene.root->add_child(std::move(world))->environment.get();
+  auto* quad = scene.add_quad(flat({8, 8, 8, 1}));
+  quad->scale = glm::vec3(0.3f);
+  scene.camera->look_at_from({0, 0, 5}, {0, 0, 0});
+  const auto beside = [&] { return renderer_->render_to_image(*scene.root, *scene.camera, kSize, kSize).pixel(kSize / 2 + 10, kSize / 2); };
+  const auto plain = beside();
+  environment->glow = true;
+  environment->glow_threshold = 1.0f;
+  environment->glow_intensity = 1.0f;
+  const auto glowing = beside();
+  EXPECT_LT(plain.r, 5);
+  EXPECT_GT(glowing.r, plain.r + 10);
 }
 
 }  // namespace
