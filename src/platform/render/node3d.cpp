@@ -85,7 +85,7 @@ std::unique_ptr<Node3D> Node3D::copy_node() const {
   return copy;
 }
 
-std::unique_ptr<Node> copy_subtree(const Node& source) {
+std::unique_ptr<Node> copy_subtree(const Node& source, std::span<const std::string_view> meta_keys) {
   std::unique_ptr<Node> copy;
   if (const auto* spatial = dynamic_cast<const Node3D*>(&source)) {
     copy = spatial->copy_node();
@@ -93,7 +93,10 @@ std::unique_ptr<Node> copy_subtree(const Node& source) {
     copy = std::make_unique<Node>(source.name());
     copy->set_visible(source.visible());
   }
-  for (const auto& child : source.children()) copy->add_child(copy_subtree(*child));
+  for (const std::string_view key : meta_keys) {
+    if (const MetaValue* value = source.meta(key)) copy->set_meta(std::string(key), *value);
+  }
+  for (const auto& child : source.children()) copy->add_child(copy_subtree(*child, meta_keys));
   return copy;
 }
 

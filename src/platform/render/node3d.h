@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <span>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -43,7 +45,8 @@ class Node3D : public Node {
 };
 
 // A deep copy of a subtree: node kinds, names, placement and settings kept, meshes and materials
-// shared with the source. Nodes that are not Node3D become plain Nodes.
-std::unique_ptr<Node> copy_subtree(const Node& source);
+// shared with the source, and on every node the metadata under `meta_keys`. Nodes that are not
+// Node3D become plain Nodes.
+std::unique_ptr<Node> copy_subtree(const Node& source, std::span<const std::string_view> meta_keys = {});
 
 }  // namespace quarn

@@ -104,7 +104,10 @@ TEST(SubtreeCopy, KeepsKindsAndPlacementAndSharesResources) {
   hull->cast_shadow = false;
   auto* turret = hull->add_child(std::make_unique<Node3D>("turret"));
   turret->position = {0, 2, 0};
-  const auto copy = copy_subtree(root);
+  turret->set_meta("spin_speed", 3.5);
+  turret->set_meta("scratch", true);
+  constexpr std::string_view kKeys[] = {"spin_speed"};
+  const auto copy = copy_subtree(root, kKeys);
   ASSERT_EQ(copy->child_count(), 1u);
   auto* hull_copy = dynamic_cast<MeshInstance3D*>(copy->child(0));
   ASSERT_NE(hull_copy, nullptr);
@@ -115,6 +118,9 @@ TEST(SubtreeCopy, KeepsKindsAndPlacementAndSharesResources) {
   auto* turret_copy = dynamic_cast<Node3D*>(hull_copy->find_child("turret"));
   ASSERT_NE(turret_copy, nullptr);
   EXPECT_EQ(turret_copy->position, glm::vec3(0, 2, 0));
+  ASSERT_NE(turret_copy->meta_as<double>("spin_speed"), nullptr);
+  EXPECT_EQ(*turret_copy->meta_as<double>("spin_speed"), 3.5);
+  EXPECT_FALSE(turret_copy->has_meta("scratch"));
   turret_copy->position.y = 5;
   EXPECT_EQ(turret->position.y, 2.0f);
 }
