@@ -15,69 +15,77 @@ Label::Label(std::string text, std::string name)
 void Label::set_text(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
-  queue_redraw();
+  changed();
 }
 
 void Label::set_font(std::shared_ptr<const Font> font) {
   font_ = font ? std::move(font) : Font::default_font();
-  queue_redraw();
+  changed();
 }
 
 void Label::set_font_size(int size) {
   font_size_ = Font::clamp_size(size);
-  queue_redraw();
+  changed();
 }
 
 void Label::set_color(Color color) {
   color_ = color;
-  queue_redraw();
+  changed();
 }
 
 void Label::set_align(HAlign align) {
   align_ = align;
-  queue_redraw();
+  changed();
 }
 
 void Label::set_vertical_align(VAlign align) {
   vertical_align_ = align;
-  queue_redraw();
+  changed();
 }
 
 void Label::set_autowrap(bool on) {
   autowrap_ = on;
-  queue_redraw();
+  changed();
 }
 
 void Label::set_clip_text(bool on) {
   clip_text_ = on;
-  queue_redraw();
+  changed();
 }
 
 void Label::set_shadow(Color color, glm::vec2 offset) {
   shadow_color_ = color;
   shadow_offset_ = offset;
-  queue_redraw();
+  changed();
 }
 
 void Label::set_line_spacing(float pixels) {
   line_spacing_ = pixels;
-  queue_redraw();
+  changed();
 }
 
 float Label::line_height() const { return std::ceil(font_->ascent(font_size_) + font_->descent(font_size_)); }
 
-std::vector<std::string> Label::lines() const {
-  const float width = autowrap_ ? std::max(size().x, 1.0f) : 0.0f;
-  std::vector<std::string> out;
-  for (TextLine& line : wrap_text(*font_, text_, font_size_, width)) {
-    out.push_back(clip_text_ && !autowrap_ ? clip_text(*font_, line.text, font_size_, size().x) : std::move(line.text));
+void Label::changed() {
+  lines_width_.reset();
+  queue_redraw();
+}
+
+const std::vector<std::string>& Label::lines() const {
+  // Layout asks for the minimum size many times a frame: wrap once per text and width.
+  const float width = autowrap_ || clip_text_ ? size().x : 0.0f;
+  if (lines_width_ && *lines_width_ == width) return lines_;
+  lines_.clear();
+  for (TextLine& line : wrap_text(*font_, text_, font_size_, autowrap_ ? std::max(width, 1.0f) : 0.0f)) {
+    lines_.push_back(clip_text_ && !autowrap_ ? clip_text(*font_, line.text, font_size_, width) : std::move(line.text));
   }
-  return out;
+  lines_width_ = width;
+  return lines_;
 }
 
 glm::vec2 Label::content_minimum_size() const {
   if (text_.empty()) return {0.0f, 0.0f};
-  const auto all = lines();
+  const auto& all = lines();
   const float count = static_cast<float>(all.size());
   const float height = count * line_height() + std::max(count - 1.0f, 0.0f) * line_spacing_;
   float width = 0.0f;
@@ -89,7 +97,7 @@ glm::vec2 Label::content_minimum_size() const {
 
 void Label::draw(Canvas& canvas) {
   if (text_.empty()) return;
-  const auto all = lines();
+  const auto& all = lines();
   const float step = line_height() + line_spacing_;
   const float block = static_cast<float>(all.size()) * step - line_spacing_;
   float y = 0.0f;

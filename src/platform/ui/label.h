@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/text/font.h"
@@ -33,7 +34,7 @@ class Label : public Control {
   void set_line_spacing(float pixels);
 
   // The lines as drawn at the current width.
-  std::vector<std::string> lines() const;
+  const std::vector<std::string>& lines() const;
   float line_height() const;
 
   glm::vec2 content_minimum_size() const override;
@@ -51,6 +52,10 @@ class Label : public Control {
   Color shadow_color_{0.0f, 0.0f, 0.0f, 0.0f};
   glm::vec2 shadow_offset_{1.0f, 1.0f};
   float line_spacing_ = 0.0f;
+  mutable std::optional<float> lines_width_;
+  mutable std::vector<std::string> lines_;
+
+  void changed();
 };
 
 }  // namespace quarn
