@@ -14,7 +14,7 @@ struct Fort {
   double z = 0;
   double r = 0;
   int team = 1;
-  std::unique_ptr<ModelNode> mesh;
+  std::shared_ptr<ModelNode> mesh;
 };
 
 // What the placed fortifications do at a point for a unit of a team.

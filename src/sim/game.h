@@ -23,6 +23,11 @@
 #include "sim/fort.h"
 #include "sim/objective.h"
 #include "sim/online_match_config.h"
+#include "sim/pending_air.h"
+#include "sim/plane_strike.h"
+#include "sim/shell.h"
+#include "sim/smoke_cloud.h"
+#include "sim/strike_bomb.h"
 #include "sim/transient_marks.h"
 #include "sim/unit.h"
 
@@ -119,10 +124,16 @@ class Game {
 
   // ---- Armed orders and fire.
   std::string pending_strike_type;
+  std::optional<PendingAir> pending_air;
   std::string pending_fort;
   std::vector<Fort> forts;
   std::map<std::string, int> fort_left;
   double fort_t = 0.0;
+  std::vector<Shell> shells;
+  std::vector<StrikeBomb> bombs;
+  std::vector<PlaneStrike> strikes;
+  long long _trail_id_seq = 0;
+  std::vector<SmokeCloud> smoke_clouds;
 
   // ---- Transient marks and timers.
   std::vector<Tracer> tracers;

@@ -151,6 +151,31 @@ std::uint64_t Game::state_hash() const {
     d.add(fort.z);
     d.add(fort.team);
   }
+  d.add(static_cast<long long>(shells.size()));
+  for (const Shell& shell : shells) {
+    for (double v : {shell.from.x, shell.from.y, shell.from.z, shell.to.x, shell.to.z, shell.age, shell.T, shell.power}) {
+      d.add(v);
+    }
+    d.add(shell.team);
+    d.add(shell.killer);
+    d.add(shell.payload);
+  }
+  d.add(static_cast<long long>(bombs.size()));
+  for (const StrikeBomb& bomb : bombs) {
+    for (double v : {bomb.x, bomb.z, bomb.power, bomb.timer}) d.add(v);
+    d.add(bomb.team);
+  }
+  d.add(static_cast<long long>(strikes.size()));
+  for (const PlaneStrike& strike : strikes) {
+    for (double v : {strike.tx, strike.tz, strike.t, strike.T}) d.add(v);
+    d.add(strike.team);
+    d.add(strike.dropped);
+  }
+  d.add(static_cast<long long>(smoke_clouds.size()));
+  for (const SmokeCloud& cloud : smoke_clouds) {
+    for (double v : {cloud.x, cloud.z, cloud.r, cloud.t}) d.add(v);
+  }
+  d.add(_trail_id_seq);
   d.add(static_cast<long long>(objectives.size()));
   for (const Objective& objective : objectives) add_objective(d, objective);
   d.add(static_cast<long long>(units.size()));

@@ -200,6 +200,7 @@ void Game::_reset_battle() {
   toast_text.clear();
   toast_t = 0.0;
   pending_strike_type.clear();
+  pending_air.reset();
   pending_fort.clear();
   fort_t = 0.0;
   fort_left.clear();
@@ -208,7 +209,11 @@ void Game::_reset_battle() {
 
 void Game::_remove_previous_battle() {
   forts.clear();
+  strikes.clear();
   units.clear();
+  shells.clear();
+  bombs.clear();
+  smoke_clouds.clear();
   tracers.clear();
   floaters.clear();
   booms.clear();

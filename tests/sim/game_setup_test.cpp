@@ -239,6 +239,46 @@ TEST_F(GameSetupTest, ServicesSeeObjectivesModelsAndScale) {
   }
 }
 
+TEST_F(GameSetupTest, SetUpClearsThePreviousBattle) {
+  ASSERT_TRUE(game.setup_match(6, "us"));
+  game.start_fight();
+  game.tick(3);
+  game.shells.emplace_back();
+  game.bombs.emplace_back();
+  game.strikes.emplace_back();
+  game.smoke_clouds.push_back({1, 2, 3, 4, 4});
+  game.forts.push_back({"mine", 1, 1, 18, 1, nullptr});
+  game.fort_left["mine"] = 2;
+  game.pending_air = PendingAir{0, "us_jet", "bombs"};
+  game.pending_fort = "mine";
+  game._boom({1, 1, 1});
+  game._toast("旧");
+  game.move_marks.push_back({1, 1, 2, 2});
+  game._last_tap_id = "us_tank";
+  game.used_avail["us_tank"] = 1;
+  game.war_points = 5;
+  game.ended = true;
+  game.result_text = "旧";
+  ASSERT_TRUE(game.setup_match(6, "us"));
+  EXPECT_TRUE(game.shells.empty() && game.bombs.empty() && game.strikes.empty() && game.smoke_clouds.empty());
+  EXPECT_TRUE(game.forts.empty() && game.booms.empty() && game.move_marks.empty());
+  EXPECT_EQ(game.fort_left, (std::map<std::string, int>{{"barrier", 6}, {"mine", 10}, {"sandbag", 6}}));
+  EXPECT_FALSE(game.pending_air);
+  EXPECT_TRUE(game.pending_fort.empty());
+  EXPECT_TRUE(game.toast_text.empty());
+  EXPECT_DOUBLE_EQ(game.music_heat, 0);
+  EXPECT_TRUE(game._last_tap_id.empty());
+  EXPECT_DOUBLE_EQ(game._last_tap_time, -10);
+  EXPECT_TRUE(game.used_avail.empty());
+  EXPECT_DOUBLE_EQ(game.war_points, 900);
+  EXPECT_FALSE(game.ended);
+  EXPECT_TRUE(game.result_text.empty());
+  EXPECT_DOUBLE_EQ(game.clock, 0);
+  EXPECT_DOUBLE_EQ(game.elapsed, 0);
+  EXPECT_EQ(game.phase, BattlePhase::deploy);
+  EXPECT_EQ(game.units.front().nid, 1);
+}
+
 TEST_F(GameSetupTest, SupportingArmsAreMadeOnceAndSetUpEveryTime) {
   RecordingServices services;
   game.arms_factory = &services.arms;
