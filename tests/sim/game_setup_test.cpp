@@ -232,6 +232,12 @@ TEST_F(GameSetupTest, ServicesSeeObjectivesModelsAndScale) {
   EXPECT_EQ(calls[3], "owner city 1 1");
   EXPECT_EQ(services.log.count_prefix("mesh_for us_inf"), 1);  // built once, shared
   EXPECT_EQ(services.log.count_prefix("attach"), 17);
+  // Without a world no model is made.
+  game.world_node = nullptr;
+  ASSERT_TRUE(game.setup_match(4, "ru"));
+  EXPECT_EQ(game.units[0].mesh, nullptr);
+  game.world_node = &services.world;
+  ASSERT_TRUE(game.setup_match(4, "ru"));
   // A defending player sees its own side's models only.
   for (const Unit& unit : game.units) {
     ASSERT_NE(unit.mesh, nullptr);

@@ -182,6 +182,7 @@ TEST_F(GameTickTest, CoverRefreshPrefersGarrisonThenTheBetterOfGridAndSandbag) {
 TEST_F(GameTickTest, UnitViewsGetAimSpeedAndFadingRecoil) {
   RecordingServices services;
   game.unit_models = &services.models;
+  game.world_node = &services.world;
   ASSERT_TRUE(game.setup_match(11, "us"));
   Unit& tank = game.units[0];
   Unit& enemy = game.units[10];
