@@ -1,5 +1,5 @@
 // Draw calls and CPU time per frame of the two heavy scene shapes: 10,000 instanced boxes and
-// 64 city chunk meshes of 50,000 triangles each, rendered offscreen with shadows.
+// 64 city chunk meshes of 50,000 triangles each, rendered offscreen with shadows and bloom.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -103,11 +103,7 @@ std::unique_ptr<GlContext> make_context(benchmark::State& state) {
   return context;
 }
 
-void BM_InstancedBoxes(benchmark::State& state) {
-  auto context = make_context(state);
-  if (!context) return;
-  Renderer renderer;
-  BenchScene scene;
+void add_instanced_boxes(BenchScene& scene) {
   auto boxes = std::make_shared<MultiMesh>();
   boxes->mesh = make_box_mesh({1, 1, 1}, Material::make_pbr(0.8f));
   boxes->set_instance_count(10000);
@@ -122,6 +118,25 @@ void BM_InstancedBoxes(benchmark::State& state) {
   auto node = std::make_unique<MultiMeshInstance3D>();
   node->multimesh = boxes;
   scene.root->add_child(std::move(node));
+}
+
+void add_chunks(BenchScene& scene) {
+  Rng rng(9);
+  constexpr float kChunk = 800.0f;
+  for (int i = 0; i < 64; ++i) {
+    auto node = std::make_unique<MeshInstance3D>();
+    node->mesh = chunk_mesh(kChunk, rng);
+    node->position = {float(i % 8) * kChunk, 0.0f, float(i / 8) * kChunk};
+    scene.root->add_child(std::move(node));
+  }
+}
+
+void BM_InstancedBoxes(benchmark::State& state) {
+  auto context = make_context(state);
+  if (!context) return;
+  Renderer renderer;
+  BenchScene scene;
+  add_instanced_boxes(scene);
   scene.camera->look_at_from({2400, 1500, 2400}, {3500, 0, 3500});
   run_frames(state, renderer, scene, *context);
 }
@@ -132,18 +147,24 @@ void BM_ChunkMeshes(benchmark::State& state) {
   if (!context) return;
   Renderer renderer;
   BenchScene scene;
-  Rng rng(9);
-  constexpr float kChunk = 800.0f;
-  for (int i = 0; i < 64; ++i) {
-    auto node = std::make_unique<MeshInstance3D>();
-    node->mesh = chunk_mesh(kChunk, rng);
-    node->position = {float(i % 8) * kChunk, 0.0f, float(i / 8) * kChunk};
-    scene.root->add_child(std::move(node));
-  }
+  add_chunks(scene);
   scene.camera->look_at_from({2100, 1500, 2100}, {3200, 0, 3200});
   run_frames(state, renderer, scene, *context);
 }
 BENCHMARK(BM_ChunkMeshes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The renderer's own CPU work per frame without the GL driver: walking the tree into draw items.
+void BM_GatherBothScenes(benchmark::State& state) {
+  BenchScene scene;
+  add_instanced_boxes(scene);
+  add_chunks(scene);
+  for (auto _ : state) {
+    RenderList list;
+    Renderer::gather(*scene.root, list);
+    benchmark::DoNotOptimize(list.draws.data());
+  }
+}
+BENCHMARK(BM_GatherBothScenes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace quarn
