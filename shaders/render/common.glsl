@@ -46,17 +46,6 @@ uniform float u_fog_sun_scatter;
 uniform vec3 u_fog_sun_direction;
 uniform vec3 u_fog_sun_color;
 
-struct Surface {
-  vec3 albedo;
-  float alpha;
-  float roughness;
-  float metallic;
-  vec3 emission;
-  vec3 normal;     // world space, unit length
-  float specular;  // 0.5 is a plain dielectric
-  float occlusion;
-};
-
 float shadow_tap(int cascade, vec3 world_position, vec3 normal, float n_dot_l) {
   float slope = sqrt(max(1.0 - n_dot_l * n_dot_l, 0.0));
   vec3 offset_position = world_position + normal * u_shadow_normal_bias * u_cascade_texel[cascade] * slope;

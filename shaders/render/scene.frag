@@ -19,6 +19,7 @@ uniform vec3 u_emission;
 uniform sampler2D u_albedo_texture;
 uniform float u_fade;
 
+//@surface
 //@common
 
 //@material

@@ -30,6 +30,10 @@ out vec4 v_custom;
 out vec4 v_instance_color;
 out vec4 v_instance_custom;
 
+#ifdef HAS_VERTEX_FUNCTION
+#define VERTEX_STAGE
+//@surface
+#endif
 //@material
 
 void main() {

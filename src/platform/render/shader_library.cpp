@@ -67,9 +67,10 @@ ShaderProgram* ShaderLibrary::scene_program(const Material& material, bool insta
   define("HAS_VERTEX_FUNCTION", vertex_function);
   defines += "#define RECEIVE_SHADOWS " + std::to_string(material.receive_shadows ? 1 : 0) + "\n";
   defines += "#define AMBIENT_LIGHT " + std::to_string(material.ambient_light ? 1 : 0) + "\n";
-  const std::string vertex =
-      defines + replace_marker(stage_source("scene.vert"), "//@material", vertex_function ? code : "");
-  std::string fragment = replace_marker(stage_source("scene.frag"), "//@common", stage_source("common.glsl"));
+  std::string vertex = replace_marker(stage_source("scene.vert"), "//@surface", stage_source("surface.glsl"));
+  vertex = defines + replace_marker(vertex, "//@material", vertex_function ? code : "");
+  std::string fragment = replace_marker(stage_source("scene.frag"), "//@surface", stage_source("surface.glsl"));
+  fragment = replace_marker(fragment, "//@common", stage_source("common.glsl"));
   fragment = defines + replace_marker(fragment, "//@material", custom && !shadow_pass ? code : "");
   return program(vertex, fragment);
 }

@@ -121,6 +121,31 @@ vec4 post(vec2 uv) {
   renderer_->post_visible = true;
 }
 
+TEST_F(RenderPipeline, ShaderVertexFunctionMovesTheMesh) {
+  FlatScene scene;
+  scene.camera->look_at_from({0, 0, 5}, {0, 0, 0});
+  auto material = Material::make_shader_code("test_shift", R"(
+uniform float u_shift;
+void vertex(inout vec3 position, inout vec3 normal) { position.x += u_shift; }
+void surface(inout Surface s) {
+#ifndef VERTEX_STAGE
+  s.albedo = vec3(0.0);
+  s.emission = vec3(0.0, 0.0, 4.0 + 0.0 * dFdx(v_uv.x));
+#endif
+}
+)");
+  material->set_uniform("u_shift", 0.0f);
+  auto* quad = scene.add_quad(material);
+  quad->scale = glm::vec3(0.25f);
+  const auto blue_at_centre = [&] {
+    const auto pixel = centre(renderer_->render_to_image(*scene.root, *scene.camera, kSize, kSize));
+    return pixel.b > 200 && pixel.r < 60;
+  };
+  EXPECT_TRUE(blue_at_centre());
+  material->set_uniform("u_shift", 8.0f);  // moved out of the middle (scaled by the node to 2 m)
+  EXPECT_FALSE(blue_at_centre());
+}
+
 TEST_F(RenderPipeline, PanoramaSkyLoadsFromAnHdrFileAndTakesItsEnergy) {
   const std::vector<float> texels(8 * 4 * 3, 0.25f);
   const auto path = std::filesystem::path(testing::TempDir()) / "flat_sky.hdr";
