@@ -8,6 +8,7 @@
 
 #include "battle_fixture.h"
 #include "recording_services.h"
+#include "sim/battle_settings.h"
 
 namespace quarn {
 namespace {
@@ -283,6 +284,62 @@ TEST_F(GameSetupTest, SetUpClearsThePreviousBattle) {
   EXPECT_DOUBLE_EQ(game.elapsed, 0);
   EXPECT_EQ(game.phase, BattlePhase::deploy);
   EXPECT_EQ(game.units.front().nid, 1);
+}
+
+TEST_F(GameSetupTest, OutsideServicesChangeNoRule) {
+  const auto play = [this](Game& battle) {
+    battle.map_data = &map;
+    battle.real_time_s = [] { return 0.0; };
+    EXPECT_TRUE(battle.setup_match(77, "us"));
+    battle.player_deck = deck_of({{"us_tank", 2}});
+    battle.deploy_unit("us_tank");
+    battle.start_fight();
+    battle.units[0].selected = true;
+    battle.order_move_selected(9500, 12000);
+    battle._boom({1, 2, 3});
+    for (int i = 0; i < 20; ++i) battle.tick(0.05);
+    return battle.state_hash();
+  };
+  Game headless;
+  Game presented;
+  RecordingServices services;
+  presented.world_node = &services.world;
+  presented.vfx = &services.effects;
+  presented.audio = &services.sound;
+  presented.unit_models = &services.models;
+  presented.arms_factory = &services.arms;
+  EXPECT_EQ(play(headless), play(presented));
+  EXPECT_GT(services.log.calls.size(), 20u);
+}
+
+TEST_F(GameSetupTest, DifficultyAndSharedControlComeFromTheSettingsOffline) {
+  struct Case {
+    Json settings;
+    double money0;
+    double aim;
+    bool share;
+  };
+  const Case cases[] = {
+      {Json{{"ai_diff", "hard"}, {"share_ctrl", true}}, 2800, 1.0, true},
+      {Json{{"ai_diff", "easy"}}, 1400, 0.82, false},
+      {Json{{"ai_diff", "brutal"}}, 2000, 0.95, false},
+      {Json::array({1, 2}), 2000, 0.95, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings.dump());
+    ASSERT_TRUE(BattleSettings::_write_settings(c.settings));
+    ASSERT_TRUE(game.setup_match(5, "us"));
+    EXPECT_DOUBLE_EQ(game.ai_states.at(1).money, c.money0);
+    EXPECT_DOUBLE_EQ(game.ai_conf->aim, c.aim);
+    EXPECT_DOUBLE_EQ(game.units[8].aim_mul, c.aim);  // a defender of the computer
+    EXPECT_EQ(game.share_ctrl, c.share);
+  }
+  OnlineMatchConfig cfg;
+  cfg.seed = 1;
+  ASSERT_TRUE(BattleSettings::_write_settings(Json{{"ai_diff", "hard"}, {"share_ctrl", true}}));
+  ASSERT_TRUE(game.setup_match(0, "us", false, {}, cfg));
+  EXPECT_EQ(game.ai_diff, "normal");
+  EXPECT_FALSE(game.share_ctrl);
 }
 
 TEST_F(GameSetupTest, SupportingArmsAreMadeOnceAndSetUpEveryTime) {
