@@ -32,6 +32,41 @@ void JsonFieldReader::whole(std::string_view key, std::optional<int>& out) {
   out = static_cast<int>(*value);
 }
 
+namespace {
+
+std::optional<GroundPoint> point_of(const Json& value) {
+  if (!value.is_array() || value.size() < 2) return std::nullopt;
+  const auto x = json_finite(value[0]);
+  const auto z = json_finite(value[1]);
+  if (!x || !z) return std::nullopt;
+  return GroundPoint{*x, *z};
+}
+
+}  // namespace
+
+std::optional<GroundPoint> JsonFieldReader::point(std::string_view key) {
+  const Json* v = json_field(object_, key);
+  if (!v) return std::nullopt;
+  auto p = point_of(*v);
+  if (!p) fail(key, "an [x, z] point");
+  return p;
+}
+
+std::vector<GroundPoint> JsonFieldReader::points(std::string_view key) {
+  std::vector<GroundPoint> list;
+  const Json* items = array(key);
+  if (!items) return list;
+  for (const Json& item : *items) {
+    const auto p = point_of(item);
+    if (!p) {
+      fail(key, "a list of [x, z] points");
+      return {};
+    }
+    list.push_back(*p);
+  }
+  return list;
+}
+
 const Json* JsonFieldReader::object(std::string_view key) {
   const Json* v = json_field(object_, key);
   if (v && !v->is_object()) {
@@ -52,6 +87,10 @@ const Json* JsonFieldReader::array(std::string_view key) {
 
 void JsonFieldReader::fail(std::string_view key, std::string_view expected) {
   if (error_.empty()) error_ = fmt::format("key \"{}\" must be {}", key, expected);
+}
+
+void JsonFieldReader::fail_inside(std::string_view where, std::string_view inner_error) {
+  if (error_.empty()) error_ = fmt::format("\"{}\": {}", where, inner_error);
 }
 
 }  // namespace quarn

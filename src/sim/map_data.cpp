@@ -160,11 +160,9 @@ bool read_labels(const Json& file, MapData& map, std::string& error) {
   map.name_text = name.value_or(map.name_text);
   map.subtitle = subtitle.value_or(map.subtitle);
   if (const Json* markers = json_field(file, "markers")) map.markers = *markers;
-  if (const Json* center = json_field(file, "center"); center && center->is_array() && center->size() >= 2) {
-    const auto x = json_finite((*center)[0]);
-    const auto z = json_finite((*center)[1]);
-    if (x && z) map.center = {*x, *z};
-  }
+  // Nothing reads the centre: a malformed one is left at its default rather than refusing the map.
+  JsonFieldReader loose(file);
+  if (const auto center = loose.point("center")) map.center = *center;
   if (const Json* meta = json_field(file, "meta")) {
     auto parsed = parse_map_meta(*meta, &error);
     if (!parsed) return false;
@@ -189,17 +187,7 @@ std::vector<Road> read_roads(const fs::path& path) {
     read.whole("t", t);
     read.number("w", w);
     Road road;
-    if (const Json* pts = read.array("pts")) {
-      for (const Json& p : *pts) {
-        const auto x = p.is_array() && p.size() >= 2 ? json_finite(p[0]) : std::nullopt;
-        const auto z = p.is_array() && p.size() >= 2 ? json_finite(p[1]) : std::nullopt;
-        if (!x || !z) {
-          read.fail("pts", "a list of [x, z] points");
-          break;
-        }
-        road.pts.push_back({*x, *z});
-      }
-    }
+    road.pts = read.points("pts");
     if (!entry.is_object() || !read.ok()) {
       ++skipped;
       continue;

@@ -8,38 +8,6 @@ namespace quarn {
 
 namespace {
 
-std::optional<GroundPoint> point_of(const Json& value) {
-  if (!value.is_array() || value.size() < 2) return std::nullopt;
-  const auto x = json_finite(value[0]);
-  const auto z = json_finite(value[1]);
-  if (!x || !z) return std::nullopt;
-  return GroundPoint{*x, *z};
-}
-
-// Reads an [x, z] key; a value of another shape fails the reader.
-std::optional<GroundPoint> read_point(const Json& object, std::string_view key, JsonFieldReader& read) {
-  const Json* v = json_field(object, key);
-  if (!v) return std::nullopt;
-  auto point = point_of(*v);
-  if (!point) read.fail(key, "an [x, z] point");
-  return point;
-}
-
-std::vector<GroundPoint> read_points(std::string_view key, JsonFieldReader& read) {
-  std::vector<GroundPoint> points;
-  const Json* list = read.array(key);
-  if (!list) return points;
-  for (const Json& item : *list) {
-    const auto point = point_of(item);
-    if (!point) {
-      read.fail(key, "a list of [x, z] points");
-      return {};
-    }
-    points.push_back(*point);
-  }
-  return points;
-}
-
 MapCamera read_camera(JsonFieldReader& read) {
   MapCamera camera;
   read.number("tx", camera.tx);
@@ -50,24 +18,7 @@ MapCamera read_camera(JsonFieldReader& read) {
   return camera;
 }
 
-// Reads the object `key` of `parent` with `read_block`; errors name the key.
-template <typename ReadBlock>
-auto read_block_of(const Json& parent, std::string_view key, JsonFieldReader& parent_reader,
-                   ReadBlock read_block) -> std::optional<decltype(read_block(parent, parent_reader))> {
-  const Json* block = parent_reader.object(key);
-  if (!block) return std::nullopt;
-  JsonFieldReader read(*block);
-  auto value = read_block(*block, read);
-  if (!read.ok()) {
-    parent_reader.fail(key, fmt::format("well formed ({})", read.error()));
-    return std::nullopt;
-  }
-  return value;
-}
-
-MapCamera camera_block(const Json&, JsonFieldReader& read) { return read_camera(read); }
-
-MapObjectiveZone zone_block(const Json&, JsonFieldReader& read) {
+MapObjectiveZone read_zone(JsonFieldReader& read) {
   MapObjectiveZone zone;
   read.number("cx", zone.cx);
   read.number("cz", zone.cz);
@@ -77,7 +28,7 @@ MapObjectiveZone zone_block(const Json&, JsonFieldReader& read) {
   return zone;
 }
 
-MapObjectiveBuff buff_block(const Json&, JsonFieldReader& read) {
+MapObjectiveBuff read_buff(JsonFieldReader& read) {
   MapObjectiveBuff buff;
   std::optional<std::string> name;
   read.text("name", name);
@@ -95,30 +46,45 @@ MapObjectiveBuff buff_block(const Json&, JsonFieldReader& read) {
   return buff;
 }
 
-MapObjective objective_entry(const Json& entry, JsonFieldReader& read) {
+MapObjective read_objective(JsonFieldReader& read) {
   MapObjective objective;
   read.text("id", objective.id);
   read.text("name", objective.name);
   read.number("x", objective.x);
   read.number("z", objective.z);
   read.number("r", objective.r);
-  objective.zone = read_block_of(entry, "zone", read, zone_block);
-  objective.buff = read_block_of(entry, "buff", read, buff_block);
+  objective.zone = read.block("zone", read_zone);
+  objective.buff = read.block("buff", read_buff);
   return objective;
 }
 
-MapTutorial tutorial_block(const Json& block, JsonFieldReader& read) {
+std::vector<MapObjective> read_objectives(const Json& list, JsonFieldReader& read) {
+  std::vector<MapObjective> objectives;
+  for (std::size_t i = 0; i < list.size() && read.ok(); ++i) {
+    if (!list[i].is_object()) {
+      read.fail("objectives", "a list of objects");
+      break;
+    }
+    JsonFieldReader entry(list[i]);
+    objectives.push_back(read_objective(entry));
+    if (!entry.ok()) read.fail_inside(fmt::format("objectives[{}]", i), entry.error());
+  }
+  return objectives;
+}
+
+MapTutorial read_tutorial(JsonFieldReader& read) {
   MapTutorial tutorial;
-  tutorial.blue = read_points("blue", read);
-  tutorial.enemy = read_point(block, "enemy", read);
-  tutorial.cam = read_block_of(block, "cam", read, camera_block);
+  tutorial.blue = read.points("blue");
+  tutorial.enemy = read.point("enemy");
+  tutorial.cam = read.block("cam", read_camera);
   return tutorial;
 }
 
 // The world's look keys, kept as JSON.
-Json json_or(std::string_view key, JsonFieldReader& read, bool want_object, Json fallback) {
+Json look_key(std::string_view key, JsonFieldReader& read, bool want_object) {
   const Json* v = want_object ? read.object(key) : read.array(key);
-  return v ? *v : std::move(fallback);
+  if (v) return *v;
+  return want_object ? Json::object() : Json::array();
 }
 
 }  // namespace
@@ -139,34 +105,20 @@ std::optional<MapMeta> parse_map_meta(const Json& block, std::string* error) {
   meta.hve = hve.value_or(meta.hve);
   meta.unit_scale = unit_scale.value_or(meta.unit_scale);
 
-  if (const Json* list = read.array("objectives")) {
-    std::vector<MapObjective> objectives;
-    for (std::size_t i = 0; i < list->size() && read.ok(); ++i) {
-      const Json& entry = (*list)[i];
-      if (!entry.is_object()) {
-        read.fail("objectives", "a list of objects");
-        break;
-      }
-      JsonFieldReader entry_read(entry);
-      objectives.push_back(objective_entry(entry, entry_read));
-      if (!entry_read.ok()) read.fail("objectives", fmt::format("well formed (entry {}: {})", i, entry_read.error()));
-    }
-    meta.objectives = std::move(objectives);
-  }
-  meta.rally = read_point(block, "rally", read);
-  meta.spawn_edges = read_points("spawn_edges", read);
-  meta.blue_spawns = read_points("blue_spawns", read);
-  meta.yellow_spawns = read_points("yellow_spawns", read);
-  meta.red_spawns = read_points("red_spawns", read);
-  if (const Json* tutorial = json_field(block, "tutorial"); tutorial && !(tutorial->is_object() && tutorial->empty())) {
-    meta.tutorial = read_block_of(block, "tutorial", read, tutorial_block);
-  }
-  meta.cam_start = read_block_of(block, "cam_start", read, camera_block);
-  meta.cam_menu = read_block_of(block, "cam_menu", read, camera_block);
-  meta.style = json_or("style", read, true, Json::object());
-  meta.landmarks = json_or("landmarks", read, false, Json::array());
-  meta.sign_zones = json_or("sign_zones", read, false, Json::array());
-  meta.special_roads = json_or("special_roads", read, false, Json::array());
+  if (const Json* list = read.array("objectives")) meta.objectives = read_objectives(*list, read);
+  meta.rally = read.point("rally");
+  meta.spawn_edges = read.points("spawn_edges");
+  meta.blue_spawns = read.points("blue_spawns");
+  meta.yellow_spawns = read.points("yellow_spawns");
+  meta.red_spawns = read.points("red_spawns");
+  const Json* tutorial = json_field(block, "tutorial");
+  if (tutorial && !(tutorial->is_object() && tutorial->empty())) meta.tutorial = read.block("tutorial", read_tutorial);
+  meta.cam_start = read.block("cam_start", read_camera);
+  meta.cam_menu = read.block("cam_menu", read_camera);
+  meta.style = look_key("style", read, true);
+  meta.landmarks = look_key("landmarks", read, false);
+  meta.sign_zones = look_key("sign_zones", read, false);
+  meta.special_roads = look_key("special_roads", read, false);
 
   if (!read.ok()) {
     if (error) *error = "meta: " + read.error();

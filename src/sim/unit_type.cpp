@@ -53,23 +53,6 @@ StrikeSpec read_strike(JsonFieldReader& read) {
   return strike;
 }
 
-// Reads the nested block `key` of a row with `read_block`; a bad block names itself in the error.
-template <typename ReadBlock>
-auto read_nested(const Json& row, std::string_view key, ReadBlock read_block, std::string& reason)
-    -> std::optional<decltype(read_block(std::declval<JsonFieldReader&>()))> {
-  JsonFieldReader outer(row);
-  const Json* block = outer.object(key);
-  if (!outer.ok()) reason = outer.error();
-  if (!block || !reason.empty()) return std::nullopt;
-  JsonFieldReader read(*block);
-  auto value = read_block(read);
-  if (!read.ok()) {
-    reason = fmt::format("\"{}\": {}", key, read.error());
-    return std::nullopt;
-  }
-  return value;
-}
-
 }  // namespace
 
 std::optional<UnitType> parse_unit_type(const Json& row, std::string* error) {
@@ -101,13 +84,11 @@ std::optional<UnitType> parse_unit_type(const Json& row, std::string* error) {
   read.number("d", type.d);
   read.number("h", type.h);
   read.whole("color", type.color);
-  if (!read.ok()) return fail(fmt::format("\"{}\": {}", type.id, read.error()));
 
-  std::string reason;
-  type.wpn = read_nested(row, "wpn", read_weapon, reason);
-  type.wpn2 = read_nested(row, "wpn2", read_weapon, reason);
-  if (auto strike = read_nested(row, "strike", read_strike, reason)) type.strike = std::move(*strike);
-  if (!reason.empty()) return fail(fmt::format("\"{}\": {}", type.id, reason));
+  type.wpn = read.block("wpn", read_weapon);
+  type.wpn2 = read.block("wpn2", read_weapon);
+  if (auto strike = read.block("strike", read_strike)) type.strike = std::move(*strike);
+  if (!read.ok()) return fail(fmt::format("\"{}\": {}", type.id, read.error()));
   return type;
 }
 
