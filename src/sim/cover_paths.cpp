@@ -36,20 +36,18 @@ void CoverGrid::compute_main_component() {
   main_root.assign(count, -1);
   main_id = -1;
 
-  // Regions: breadth-first floods over the eight neighbours under the finder's corner rule.
-  std::vector<int> queue;
-  queue.reserve(count);
+  // Regions: breadth-first floods over the eight neighbours under the finder's corner rule. The roots
+  // are not needed yet, so their storage holds the flood's queue.
+  std::vector<std::int32_t>& queue = main_root;
   int next_label = 0;
   std::size_t main_size = 0;
-  for (int start = 0; start < static_cast<int>(count); ++start) {
-    if (path_blocked[static_cast<std::size_t>(start)] != 0 || comp_label[static_cast<std::size_t>(start)] >= 0) {
-      continue;
-    }
+  for (std::size_t start = 0; start < count; ++start) {
+    if (path_blocked[start] != 0 || comp_label[start] >= 0) continue;
     const int label = next_label++;
-    queue.clear();
-    queue.push_back(start);
-    comp_label[static_cast<std::size_t>(start)] = label;
-    for (std::size_t head = 0; head < queue.size(); ++head) {
+    std::size_t tail = 0;
+    queue[tail++] = static_cast<std::int32_t>(start);
+    comp_label[start] = label;
+    for (std::size_t head = 0; head < tail; ++head) {
       const GridCell at = path_cell_at(queue[head]);
       for (int dz = -1; dz <= 1; ++dz) {
         for (int dx = -1; dx <= 1; ++dx) {
@@ -60,28 +58,29 @@ void CoverGrid::compute_main_component() {
           auto& next_label_ref = comp_label[static_cast<std::size_t>(path_index(next))];
           if (next_label_ref >= 0) continue;
           next_label_ref = label;
-          queue.push_back(path_index(next));
+          queue[tail++] = path_index(next);
         }
       }
     }
-    if (queue.size() > main_size) {
-      main_size = queue.size();
+    if (tail > main_size) {
+      main_size = tail;
       main_id = label;
     }
   }
+  std::fill(main_root.begin(), main_root.end(), -1);
   if (main_id < 0) return;
 
-  // Roots: one wave from every main-region cell at once over the four orthogonal neighbours.
-  queue.clear();
-  for (int cell = 0; cell < static_cast<int>(count); ++cell) {
-    if (comp_label[static_cast<std::size_t>(cell)] != main_id) continue;
-    comp_main[static_cast<std::size_t>(cell)] = 1;
-    main_root[static_cast<std::size_t>(cell)] = cell;
-    queue.push_back(cell);
+  // Roots: one wave from every main-region cell at once over the four orthogonal neighbours, taken
+  // layer by layer; the first layer is every main cell in index order, its own root.
+  std::vector<std::int32_t> layer;
+  std::vector<std::int32_t> next_layer;
+  for (std::size_t cell = 0; cell < count; ++cell) {
+    if (comp_label[cell] != main_id) continue;
+    comp_main[cell] = 1;
+    main_root[cell] = static_cast<std::int32_t>(cell);
   }
   constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-  for (std::size_t head = 0; head < queue.size(); ++head) {
-    const int cell = queue[head];
+  const auto spread = [&](int cell) {
     const GridCell at = path_cell_at(cell);
     for (const auto& s : kSteps) {
       const GridCell next{at.i + s[0], at.j + s[1]};
@@ -89,8 +88,16 @@ void CoverGrid::compute_main_component() {
       auto& root = main_root[static_cast<std::size_t>(path_index(next))];
       if (root >= 0) continue;
       root = main_root[static_cast<std::size_t>(cell)];
-      queue.push_back(path_index(next));
+      next_layer.push_back(path_index(next));
     }
+  };
+  for (std::size_t cell = 0; cell < count; ++cell) {
+    if (comp_main[cell] != 0) spread(static_cast<int>(cell));
+  }
+  while (!next_layer.empty()) {
+    layer.swap(next_layer);
+    next_layer.clear();
+    for (const int cell : layer) spread(cell);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "sim/pathgrid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -8,14 +9,16 @@
 namespace quarn {
 namespace {
 
-constexpr float kSqrt2 = 1.41421356f;
+constexpr std::int64_t kStraight = std::int64_t{1} << 20;
+constexpr std::int64_t kDiagonal = 1482910;  // sqrt(2) × 2^20
+constexpr std::size_t kInitialStates = std::size_t{1} << 14;
 
 // Octile distance: the cost of the cheapest unobstructed path between two cells.
-float octile(int dx, int dy) {
+std::int64_t octile(int dx, int dy) {
   dx = std::abs(dx);
   dy = std::abs(dy);
   const int diagonal = std::min(dx, dy);
-  return static_cast<float>(std::max(dx, dy) - diagonal) + kSqrt2 * static_cast<float>(diagonal);
+  return (std::max(dx, dy) - diagonal) * kStraight + diagonal * kDiagonal;
 }
 
 int sign(int v) { return (v > 0) - (v < 0); }
@@ -32,25 +35,48 @@ constexpr int kDirections[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1,
 
 }  // namespace
 
+void PathGrid::BitLines::setup(int lines, int length) {
+  words_per_line = (length + 192) / 64;
+  words.assign(static_cast<std::size_t>(lines) * static_cast<std::size_t>(words_per_line), 0);
+}
+
+void PathGrid::BitLines::set(int line, int pos, bool open) {
+  const int bit = pos + 64;
+  auto& word = words[static_cast<std::size_t>(line * words_per_line + (bit >> 6))];
+  const std::uint64_t mask = std::uint64_t{1} << (bit & 63);
+  word = open ? (word | mask) : (word & ~mask);
+}
+
+std::uint64_t PathGrid::BitLines::window(int line, int pos) const {
+  const int bit = pos + 64;
+  const std::uint64_t* w = &words[static_cast<std::size_t>(line * words_per_line + (bit >> 6))];
+  const int offset = bit & 63;
+  return offset == 0 ? w[0] : (w[0] >> offset) | (w[1] << (64 - offset));
+}
+
 void PathGrid::setup(int side) {
   side_ = std::max(side, 0);
   stride_ = side_ + 2;
-  const auto cells = static_cast<std::size_t>(stride_) * static_cast<std::size_t>(stride_);
-  solid_.assign(cells, 1);
-  g_.clear();
-  parent_.clear();
-  stamp_.clear();
-  open_stamp_ = 0;
+  solid_.assign(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(stride_), 1);
+  rows_.setup(stride_, stride_);
+  columns_.setup(stride_, stride_);
+  states_.clear();
+  state_count_ = 0;
+  query_stamp_ = 0;
 }
 
 void PathGrid::set_solid(int i, int j, bool solid) {
   if (i < 0 || j < 0 || i >= side_ || j >= side_) return;
-  solid_[static_cast<std::size_t>((j + 1) * stride_ + i + 1)] = solid ? 1 : 0;
+  const int x = i + 1;
+  const int y = j + 1;
+  solid_[static_cast<std::size_t>(y * stride_ + x)] = solid ? 1 : 0;
+  rows_.set(y, x, !solid);
+  columns_.set(x, y, !solid);
 }
 
 bool PathGrid::is_solid(int i, int j) const {
   if (i < 0 || j < 0 || i >= side_ || j >= side_) return true;
-  return solid_[static_cast<std::size_t>((j + 1) * stride_ + i + 1)] != 0;
+  return !open_at(i + 1, j + 1);
 }
 
 double PathGrid::path_length(const std::vector<GridCell>& path) {
@@ -70,43 +96,56 @@ const std::vector<GridCell>& PathGrid::find_plain(GridCell start, GridCell goal)
   return search(start, goal, false);
 }
 
-bool PathGrid::diagonal_open(int node, int dx, int dy) const {
-  return open_at(node + dx) && open_at(node + dy * stride_);
-}
-
-float PathGrid::heuristic(int node) const {
-  return octile(node % stride_ - goal_x_, node / stride_ - goal_y_);
-}
-
 void PathGrid::begin_query() {
-  const auto cells = solid_.size();
-  if (stamp_.size() != cells) {
-    g_.assign(cells, 0.0f);
-    parent_.assign(cells, -1);
-    stamp_.assign(cells, 0);
-    open_stamp_ = 0;
+  if (states_.empty()) states_.resize(kInitialStates);
+  if (query_stamp_ >= std::numeric_limits<std::uint32_t>::max() - 3) {
+    std::fill(states_.begin(), states_.end(), NodeState{});
+    query_stamp_ = 0;
   }
-  if (open_stamp_ >= std::numeric_limits<std::uint32_t>::max() - 3) {
-    std::fill(stamp_.begin(), stamp_.end(), 0u);
-    open_stamp_ = 0;
-  }
-  open_stamp_ += 2;
+  query_stamp_ += 2;
+  state_count_ = 0;
   heap_.clear();
   path_.clear();
 }
 
-void PathGrid::push_open(int node, float g) {
-  heap_.push_back({g + heuristic(node), g, node});
+PathGrid::NodeState& PathGrid::state_of(int node) {
+  if ((state_count_ + 1) * 2 > states_.size()) grow_states();
+  const std::size_t mask = states_.size() - 1;
+  std::size_t k = (static_cast<std::size_t>(static_cast<std::uint32_t>(node)) * 2654435761u) & mask;
+  for (;; k = (k + 1) & mask) {
+    NodeState& s = states_[k];
+    if (s.stamp < query_stamp_) {
+      s = {node, query_stamp_, std::numeric_limits<Cost>::max(), -1};
+      ++state_count_;
+      return s;
+    }
+    if (s.node == node) return s;
+  }
+}
+
+void PathGrid::grow_states() {
+  std::vector<NodeState> old(states_.size() * 2);
+  old.swap(states_);
+  const std::size_t mask = states_.size() - 1;
+  for (const NodeState& s : old) {
+    if (s.stamp < query_stamp_) continue;
+    std::size_t k = (static_cast<std::size_t>(static_cast<std::uint32_t>(s.node)) * 2654435761u) & mask;
+    while (states_[k].stamp >= query_stamp_) k = (k + 1) & mask;
+    states_[k] = s;
+  }
+}
+
+void PathGrid::push_open(int node, Cost g) {
+  const Cost h = octile(node % stride_ - goal_x_, node / stride_ - goal_y_);
+  heap_.push_back({g + h, g, node});
   std::push_heap(heap_.begin(), heap_.end(), OpenOrder{});
 }
 
-void PathGrid::relax(int node, int from, float g) {
-  const auto k = static_cast<std::size_t>(node);
-  if (stamp_[k] == open_stamp_ + 1) return;  // closed: a consistent heuristic never improves it
-  if (stamp_[k] == open_stamp_ && g >= g_[k]) return;
-  stamp_[k] = open_stamp_;
-  g_[k] = g;
-  parent_[k] = from;
+void PathGrid::relax(int node, int from, Cost g) {
+  NodeState& s = state_of(node);
+  if (s.stamp != query_stamp_ || g >= s.g) return;  // closed (a consistent heuristic never improves it), or no better
+  s.g = g;
+  s.parent = from;
   push_open(node, g);
 }
 
@@ -114,53 +153,46 @@ const std::vector<GridCell>& PathGrid::search(GridCell start, GridCell goal, boo
   begin_query();
   if (is_solid(start.i, start.j) || is_solid(goal.i, goal.j)) return path_;
   const int start_node = (start.j + 1) * stride_ + start.i + 1;
-  goal_node_ = (goal.j + 1) * stride_ + goal.i + 1;
   goal_x_ = goal.i + 1;
   goal_y_ = goal.j + 1;
+  goal_node_ = goal_y_ * stride_ + goal_x_;
 
-  const auto s = static_cast<std::size_t>(start_node);
-  stamp_[s] = open_stamp_;
-  g_[s] = 0.0f;
-  parent_[s] = -1;
-  push_open(start_node, 0.0f);
+  relax(start_node, -1, 0);
   while (!heap_.empty()) {
     std::pop_heap(heap_.begin(), heap_.end(), OpenOrder{});
     const OpenEntry top = heap_.back();
     heap_.pop_back();
-    const auto k = static_cast<std::size_t>(top.node);
-    if (stamp_[k] != open_stamp_ || top.g > g_[k]) continue;  // stale entry
-    stamp_[k] = open_stamp_ + 1;
+    NodeState& s = state_of(top.node);
+    if (s.stamp != query_stamp_ || top.g > s.g) continue;  // stale entry
+    s.stamp = query_stamp_ + 1;
     if (top.node == goal_node_) {
       collect_path(top.node);
       break;
     }
+    const NodeState closed = s;
     if (jump) {
-      expand_jump(top.node);
+      expand_jump(top.node, closed);
     } else {
-      expand_plain(top.node);
+      expand_plain(top.node, closed.g);
     }
   }
   return path_;
 }
 
-void PathGrid::expand_plain(int node) {
-  const float g = g_[static_cast<std::size_t>(node)];
+void PathGrid::expand_plain(int node, Cost g) {
+  const int x = node % stride_;
+  const int y = node / stride_;
   for (const auto& d : kDirections) {
-    const int next = node + d[0] + d[1] * stride_;
-    if (!open_at(next)) continue;
+    if (!open_at(x + d[0], y + d[1])) continue;
     const bool diagonal = d[0] != 0 && d[1] != 0;
-    if (diagonal && !diagonal_open(node, d[0], d[1])) continue;
-    relax(next, node, g + (diagonal ? kSqrt2 : 1.0f));
+    if (diagonal && (!open_at(x + d[0], y) || !open_at(x, y + d[1]))) continue;
+    relax(node + d[0] + d[1] * stride_, node, g + (diagonal ? kDiagonal : kStraight));
   }
 }
 
-void PathGrid::expand_jump(int node) {
-  const auto k = static_cast<std::size_t>(node);
-  const float g = g_[k];
-  const int parent = parent_[k];
+void PathGrid::expand_jump(int node, const NodeState& state) {
   const int x = node % stride_;
   const int y = node / stride_;
-
   int directions[8][2];
   int count = 0;
   const auto add = [&](int dx, int dy) {
@@ -168,11 +200,11 @@ void PathGrid::expand_jump(int node) {
     directions[count][1] = dy;
     ++count;
   };
-  if (parent < 0) {
+  if (state.parent < 0) {
     for (const auto& d : kDirections) add(d[0], d[1]);
   } else {
-    const int dx = sign(x - parent % stride_);
-    const int dy = sign(y - parent / stride_);
+    const int dx = sign(x - state.parent % stride_);
+    const int dy = sign(y - state.parent / stride_);
     add(dx, dy);
     if (dx != 0 && dy != 0) {
       add(dx, 0);
@@ -180,54 +212,78 @@ void PathGrid::expand_jump(int node) {
     } else {
       // A side cell is forced when the cell beside the one we came from is solid: only this node leads
       // there at the lowest cost, straight or on to the diagonal beyond it.
-      const int step = dx + dy * stride_;
-      const int perp = dx != 0 ? stride_ : 1;
       for (const int s : {1, -1}) {
-        if (open_at(node + s * perp) && !open_at(node - step + s * perp)) {
-          const int side_x = dx != 0 ? 0 : s;
-          const int side_y = dx != 0 ? s : 0;
-          add(side_x, side_y);
-          add(dx + side_x, dy + side_y);
+        const int sx = dx != 0 ? 0 : s;
+        const int sy = dx != 0 ? s : 0;
+        if (open_at(x + sx, y + sy) && !open_at(x - dx + sx, y - dy + sy)) {
+          add(sx, sy);
+          add(dx + sx, dy + sy);
         }
       }
     }
   }
   for (int n = 0; n < count; ++n) {
-    const int next = jump(node, directions[n][0], directions[n][1]);
-    if (next >= 0) relax(next, node, g + octile(next % stride_ - x, next / stride_ - y));
+    const int next = jump(x, y, directions[n][0], directions[n][1]);
+    if (next >= 0) relax(next, node, state.g + octile(next % stride_ - x, next / stride_ - y));
   }
 }
 
-int PathGrid::jump_straight(int from, int dx, int dy) const {
-  const int step = dx + dy * stride_;
-  const int perp = dx != 0 ? stride_ : 1;
-  int node = from;
-  for (;;) {
-    node += step;
-    if (!open_at(node)) return -1;
-    if (node == goal_node_) return node;
-    if ((open_at(node + perp) && !open_at(node - step + perp)) ||
-        (open_at(node - perp) && !open_at(node - step - perp))) {
-      return node;
-    }
+// Straight scans along one line: the first position after `from` that is solid (no jump point: -1), the
+// goal, or has a forced side cell (an open cell on a neighbouring line whose predecessor there is solid).
+int PathGrid::scan_up(const BitLines& lines, int line, int from, int goal_pos) {
+  for (int p = from + 1;; p += 64) {
+    const std::uint64_t open = lines.window(line, p);
+    const std::uint64_t above = lines.window(line + 1, p);
+    const std::uint64_t below = lines.window(line - 1, p);
+    std::uint64_t stop = ~open | (above & ~lines.window(line + 1, p - 1)) | (below & ~lines.window(line - 1, p - 1));
+    if (goal_pos >= p && goal_pos < p + 64) stop |= std::uint64_t{1} << (goal_pos - p);
+    if (stop == 0) continue;
+    const int t = std::countr_zero(stop);
+    return (open >> t) & 1 ? p + t : -1;
   }
 }
 
-int PathGrid::jump(int from, int dx, int dy) const {
-  if (dx == 0 || dy == 0) return jump_straight(from, dx, dy);
-  int node = from;
+int PathGrid::scan_down(const BitLines& lines, int line, int from, int goal_pos) {
+  for (int p = from - 64;; p -= 64) {  // positions p .. p + 63, nearest first from the top
+    const std::uint64_t open = lines.window(line, p);
+    const std::uint64_t above = lines.window(line + 1, p);
+    const std::uint64_t below = lines.window(line - 1, p);
+    std::uint64_t stop = ~open | (above & ~lines.window(line + 1, p + 1)) | (below & ~lines.window(line - 1, p + 1));
+    if (goal_pos >= p && goal_pos < p + 64) stop |= std::uint64_t{1} << (goal_pos - p);
+    if (stop == 0) continue;
+    const int t = 63 - std::countl_zero(stop);
+    return (open >> t) & 1 ? p + t : -1;
+  }
+}
+
+int PathGrid::jump_straight(int x, int y, int dx, int dy) const {
+  if (dy == 0) {
+    const int goal_pos = goal_y_ == y ? goal_x_ : -1;
+    const int end = dx > 0 ? scan_up(rows_, y, x, goal_pos) : scan_down(rows_, y, x, goal_pos);
+    return end < 0 ? -1 : y * stride_ + end;
+  }
+  const int goal_pos = goal_x_ == x ? goal_y_ : -1;
+  const int end = dy > 0 ? scan_up(columns_, x, y, goal_pos) : scan_down(columns_, x, y, goal_pos);
+  return end < 0 ? -1 : end * stride_ + x;
+}
+
+int PathGrid::jump(int x, int y, int dx, int dy) const {
+  if (dx == 0 || dy == 0) return jump_straight(x, y, dx, dy);
   for (;;) {
-    if (!diagonal_open(node, dx, dy)) return -1;
-    node += dx + dy * stride_;
-    if (!open_at(node)) return -1;
+    if (!open_at(x + dx, y) || !open_at(x, y + dy)) return -1;
+    x += dx;
+    y += dy;
+    if (!open_at(x, y)) return -1;
+    const int node = y * stride_ + x;
     if (node == goal_node_) return node;
-    if (jump_straight(node, dx, 0) >= 0 || jump_straight(node, 0, dy) >= 0) return node;
+    if (jump_straight(x, y, dx, 0) >= 0 || jump_straight(x, y, 0, dy) >= 0) return node;
   }
 }
 
 void PathGrid::collect_path(int goal_node) {
-  for (int node = goal_node; node >= 0; node = parent_[static_cast<std::size_t>(node)]) {
+  for (int node = goal_node; node >= 0;) {
     path_.push_back({node % stride_ - 1, node / stride_ - 1});
+    node = state_of(node).parent;
   }
   std::reverse(path_.begin(), path_.end());
 }

@@ -172,6 +172,8 @@ TEST(CoverPaths, SnappingToFreeAndMainCells) {
       {"courtyard within the rings", grid.snap_reachable(270, 270, 4), centre(22, 18)},
       {"main free point stays", grid.snap_to_main(101, 99), {101, 99}},
       {"blocked point goes to its root", grid.snap_to_main(centre(7, 34).x, centre(7, 34).z), centre(7, 35)},
+      // Four roots three steps away: the wave that started from the lowest cell index arrives first.
+      {"equal roots go to the earlier wave", grid.snap_to_main(centre(7, 32).x, centre(7, 32).z), centre(7, 29)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
