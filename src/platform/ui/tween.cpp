@@ -86,23 +86,34 @@ Tween& Tween::tween_callback(std::function<void()> callback) {
 }
 
 Tween& Tween::tween_opacity(Control& control, float to, double seconds) {
-  Control* c = &control;
-  return tween_float([c] { return c->modulate().a; }, [c](float a) { c->set_modulate(Color{}.with_alpha(a)); }, to,
-                     seconds);
+  // Through a handle: a control freed while the tween runs is left alone.
+  const Ref<Control> c(&control);
+  return tween_float([c] { return c ? c->modulate().a : 0.0f; },
+                     [c](float a) {
+                       if (c) c->set_modulate(Color{}.with_alpha(a));
+                     },
+                     to, seconds);
 }
 
 Tween& Tween::tween_scale(Control& control, glm::vec2 to, double seconds) {
-  Control* c = &control;
-  return tween_vec2([c] { return c->scale(); }, [c](glm::vec2 s) { c->set_scale(s); }, to, seconds);
+  const Ref<Control> c(&control);
+  return tween_vec2([c] { return c ? c->scale() : glm::vec2(1.0f); },
+                    [c](glm::vec2 s) {
+                      if (c) c->set_scale(s);
+                    },
+                    to, seconds);
 }
 
 Tween& Tween::tween_offsets(Control& control, const std::array<float, 4>& to, double seconds) {
-  Control* c = &control;
+  const Ref<Control> c(&control);
   auto from = std::make_shared<std::array<float, 4>>();
   Step step;
   step.duration = std::max(seconds, 0.0);
-  step.begin = [c, from] { *from = c->offsets(); };
+  step.begin = [c, from] {
+    if (c) *from = c->offsets();
+  };
   step.apply = [c, from, to](float k) {
+    if (!c) return;
     std::array<float, 4> now{};
     for (std::size_t i = 0; i < 4; ++i) now[i] = (*from)[i] + (to[i] - (*from)[i]) * k;
     c->set_offsets(now);
@@ -110,7 +121,7 @@ Tween& Tween::tween_offsets(Control& control, const std::array<float, 4>& to, do
   return add(std::move(step));
 }
 
-bool Tween::run_group(std::vector<Step>& group, double t) {
+bool Tween::run_group(std::vector<Step>& group, double t, const Ref<Node>& self) {
   bool all_done = true;
   for (Step& step : group) {
     if (step.done) continue;
@@ -121,7 +132,11 @@ bool Tween::run_group(std::vector<Step>& group, double t) {
     if (!step.started) {
       step.started = true;
       if (step.begin) step.begin();
-      if (step.callback) step.callback();
+      if (step.callback) {
+        step.callback();
+        // The callback may have freed this tween (with its owner) or killed it.
+        if (!self || !running_) return false;
+      }
     }
     const double local = t - step.delay;
     const float fraction = step.duration > 0.0 ? static_cast<float>(std::min(local / step.duration, 1.0)) : 1.0f;
@@ -137,17 +152,17 @@ bool Tween::run_group(std::vector<Step>& group, double t) {
 
 void Tween::advance(double seconds) {
   if (!running_) return;
+  const Ref<Node> self(this);
   elapsed_ += seconds;
   group_time_ += seconds;
   while (current_ < groups_.size()) {
     std::vector<Step>& group = groups_[current_];
-    if (!run_group(group, group_time_)) return;
+    if (!run_group(group, group_time_, self)) return;
     // Time past the end of this group carries over into the next.
     double length = 0.0;
     for (const Step& step : group) length = std::max(length, step.delay + step.duration);
     group_time_ -= length;
     ++current_;
-    if (!running_) return;  // a callback killed the tween
   }
   running_ = false;
   finished.emit();

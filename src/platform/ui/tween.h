@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/node.h"
+#include "platform/ref.h"
 #include "platform/signal.h"
 #include "platform/ui/color.h"
 #include "platform/ui/easing.h"
@@ -69,8 +70,9 @@ class Tween : public Node {
     bool done = false;
   };
   Tween& add(Step step);
-  // Runs a group's steps up to local time t; true when all are done.
-  bool run_group(std::vector<Step>& group, double t);
+  // Runs a group's steps up to local time t; true when all are done. Stops at once when a callback
+  // freed or killed the tween.
+  bool run_group(std::vector<Step>& group, double t, const Ref<Node>& self);
 
   std::vector<std::vector<Step>> groups_;
   std::size_t current_ = 0;

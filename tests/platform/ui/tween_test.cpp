@@ -99,6 +99,24 @@ TEST(Tween, OffsetsReturnToTheirTargetAndAKilledTweenStops) {
   EXPECT_GT(control.offset(Side::left), 0.0f);
 }
 
+TEST(Tween, FreeingItsOwnerOrTargetMidwayIsSafe) {
+  Node parent;
+  auto* owner = parent.add_child(std::make_unique<Control>());
+  auto* target = parent.add_child(std::make_unique<Control>());
+  bool later_step_ran = false;
+  Tween* tween = Tween::create(*owner);
+  tween->tween_opacity(*target, 0.0f, 0.1);
+  tween->tween_callback([&] { parent.remove_child(target); });
+  tween->tween_opacity(*target, 1.0f, 0.1);  // its target is gone by then
+  tween->tween_callback([&] { parent.remove_child(owner); });
+  tween->tween_callback([&] { later_step_ran = true; });
+  tween->advance(0.15);
+  EXPECT_EQ(parent.child_count(), 1u);
+  tween->advance(0.1);  // frees the tween with its owner inside the callback
+  EXPECT_EQ(parent.child_count(), 0u);
+  EXPECT_FALSE(later_step_ran);
+}
+
 TEST(Tween, RunsInTheTreesFramesAndEndsWithItsOwner) {
   Tree tree;
   auto scene = std::make_unique<Control>();
