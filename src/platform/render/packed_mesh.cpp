@@ -1,5 +1,6 @@
 #include "platform/render/packed_mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -107,6 +108,50 @@ bool is_valid_uniform_name(const std::string& name) {
   if (name.empty() || name.size() > 64) return false;
   for (const char c : name) {
     if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  }
+  return true;
+}
+
+bool finite(const float* values, std::size_t count) {
+  return std::all_of(values, values + count, [](float v) { return std::isfinite(v); });
+}
+
+template <typename Vector>
+bool finite(const std::vector<Vector>& values) {
+  return values.empty() || finite(&values[0][0], values.size() * static_cast<std::size_t>(Vector::length()));
+}
+
+bool all_finite(const Surface& s) {
+  return finite(s.positions) && finite(s.normals) && finite(s.colors) && finite(s.uv0) && finite(s.uv2) &&
+         finite(s.custom);
+}
+
+// What read_material accepts.
+bool packable(const Material& material) {
+  const bool name_ok = material.kind == MaterialKind::Shader ? Material::is_valid_shader_name(material.shader_name)
+                                                             : material.shader_name.empty();
+  if (!name_ok || material.uniforms().size() > kMaxUniforms) return false;
+  if (!finite(&material.albedo.x, 4) || !finite(&material.roughness, 1) || !finite(&material.metallic, 1) ||
+      !finite(&material.emission.x, 3)) {
+    return false;
+  }
+  for (const auto& [name, value] : material.uniforms()) {
+    if (!is_valid_uniform_name(name)) return false;
+    const bool ok = std::visit(
+        [](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, float>) {
+            return std::isfinite(v);
+          } else if constexpr (std::is_same_v<T, int>) {
+            return true;
+          } else if constexpr (std::is_same_v<T, glm::mat4>) {
+            return finite(&v[0][0], 16);
+          } else {
+            return finite(&v[0], static_cast<std::size_t>(T::length()));
+          }
+        },
+        value);
+    if (!ok) return false;
   }
   return true;
 }
@@ -400,7 +445,17 @@ std::optional<std::string> PackedMesh::unwrap(std::string_view file, std::string
   return payload;
 }
 
-std::string PackedMesh::encode(const Mesh& mesh) {
+std::optional<std::string> PackedMesh::encode(const Mesh& mesh, std::string* error) {
+  const auto refuse = [error](const char* reason) -> std::optional<std::string> {
+    if (error != nullptr) *error = reason;
+    return std::nullopt;
+  };
+  if (mesh.surface_count() > kMaxSurfaces) return refuse("网格表面过多");
+  for (std::size_t i = 0; i < mesh.surface_count(); ++i) {
+    const Surface& surface = mesh.surface(i);
+    if (!all_finite(surface)) return refuse("网格含无效数值");
+    if (surface.material && !packable(*surface.material)) return refuse("材质无法写入网格文件");
+  }
   Writer out;
   out.put(static_cast<std::uint32_t>(mesh.surface_count()));
   for (std::size_t i = 0; i < mesh.surface_count(); ++i) write_surface(out, mesh.surface(i));
@@ -438,7 +493,10 @@ std::shared_ptr<Mesh> PackedMesh::decode(std::string_view file, std::string* err
 }
 
 Result PackedMesh::save(const Mesh& mesh, const std::filesystem::path& path) {
-  return write_file_atomic(path, encode(mesh));
+  std::string error;
+  const auto file = encode(mesh, &error);
+  if (!file) return Result::failure(error);
+  return write_file_atomic(path, *file);
 }
 
 std::shared_ptr<Mesh> PackedMesh::load(const std::filesystem::path& path, std::string* error) {

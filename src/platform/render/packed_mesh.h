@@ -19,7 +19,10 @@ class PackedMesh {
  public:
   static constexpr std::uint32_t kVersion = 1;
 
-  static std::string encode(const Mesh& mesh);
+  // Nothing for a mesh the reader would refuse: more than 256 surfaces, a shader name outside
+  // Material::is_valid_shader_name, a uniform name other than 1 to 64 letters, digits and '_', or a
+  // number that is not finite.
+  static std::optional<std::string> encode(const Mesh& mesh, std::string* error = nullptr);
   // The mesh, or nothing with a reason in `error`.
   static std::shared_ptr<Mesh> decode(std::string_view file, std::string* error = nullptr);
 

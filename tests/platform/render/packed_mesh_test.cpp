@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "core/rng.h"
 
@@ -62,7 +64,7 @@ void expect_same_surface(const Surface& a, const Surface& b) {
 TEST(PackedMesh, RoundTripsEveryAttributeAndMaterialExactly) {
   const auto mesh = sample_mesh();
   std::string error;
-  const auto copy = PackedMesh::decode(PackedMesh::encode(*mesh), &error);
+  const auto copy = PackedMesh::decode(*PackedMesh::encode(*mesh), &error);
   ASSERT_NE(copy, nullptr) << error;
   ASSERT_EQ(copy->surface_count(), 2u);
   for (std::size_t i = 0; i < 2; ++i) expect_same_surface(mesh->surface(i), copy->surface(i));
@@ -78,8 +80,33 @@ TEST(PackedMesh, SavesAndLoadsThroughAFile) {
   EXPECT_EQ(PackedMesh::load(path.string() + ".missing"), nullptr);
 }
 
+TEST(PackedMesh, WillNotWriteWhatItCouldNotReadBack) {
+  struct Case {
+    const char* what;
+    std::function<void(Mesh&)> spoil;
+  };
+  const std::vector<Case> cases = {
+      {"shader name with a parent step", [](Mesh& m) { m.surface(0).material->shader_name = "../secret"; }},
+      {"uniform name with a dot", [](Mesh& m) { m.surface(0).material->set_uniform("u.glow", 1.0f); }},
+      {"infinite uniform", [](Mesh& m) { m.surface(0).material->set_uniform("u_glow", INFINITY); }},
+      {"not-a-number vertex", [](Mesh& m) {
+         Surface s = m.surface(1);
+         s.positions[0].x = NAN;
+         ASSERT_TRUE(m.set_surface(1, s));
+       }},
+  };
+  for (const Case& c : cases) {
+    auto mesh = sample_mesh();
+    c.spoil(*mesh);
+    std::string error;
+    EXPECT_FALSE(PackedMesh::encode(*mesh, &error).has_value()) << c.what;
+    EXPECT_FALSE(error.empty()) << c.what;
+    EXPECT_FALSE(PackedMesh::save(*mesh, std::filesystem::path(testing::TempDir()) / "spoilt.qmsh")) << c.what;
+  }
+}
+
 TEST(PackedMesh, RefusesEveryTruncation) {
-  const std::string file = PackedMesh::encode(*sample_mesh());
+  const std::string file = *PackedMesh::encode(*sample_mesh());
   for (std::size_t size = 0; size < file.size(); ++size) {
     EXPECT_EQ(PackedMesh::decode(std::string_view(file).substr(0, size)), nullptr) << size;
   }
@@ -87,7 +114,7 @@ TEST(PackedMesh, RefusesEveryTruncation) {
 
 // Payload edits that a checksum cannot catch, because the file is framed around them afresh.
 TEST(PackedMesh, RefusesPayloadsThatBreakTheLayout) {
-  const std::string payload = *PackedMesh::unwrap(PackedMesh::encode(*sample_mesh()));
+  const std::string payload = *PackedMesh::unwrap(*PackedMesh::encode(*sample_mesh()));
   const auto with_u32 = [&](std::size_t at, std::uint32_t value) {
     std::string edited = payload;
     std::memcpy(edited.data() + at, &value, 4);
@@ -119,7 +146,7 @@ TEST(PackedMesh, RefusesPayloadsThatBreakTheLayout) {
 }
 
 TEST(PackedMesh, RandomCorruptionsNeverCrashAndNeverYieldBadIndices) {
-  const std::string file = PackedMesh::encode(*sample_mesh());
+  const std::string file = *PackedMesh::encode(*sample_mesh());
   const std::string payload = *PackedMesh::unwrap(file);
   Rng rng(2024);
   for (int round = 0; round < 3000; ++round) {
