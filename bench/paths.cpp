@@ -1,0 +1,287 @@
+// Grid build, path queries and the jump search against plain A*, on the packaged Manhattan map when it
+// has been generated, else on a 20 km map of 6000 buildings made here.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "core/files.h"
+#include "core/rng.h"
+#include "sim/cover.h"
+#include "sim/map_data.h"
+
+namespace quarn {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A field of /proc/self/status in MB ("VmRSS", "VmHWM").
+double status_mb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(field) + ":";
+  while (std::getline(status, line)) {
+    if (line.rfind(prefix, 0) == 0) return std::stod(line.substr(prefix.size())) / 1024.0;
+  }
+  return 0.0;
+}
+
+// Lets the next VmHWM reading start from the current resident size.
+void reset_peak() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+}
+
+// 6000 buildings on a 120 m lattice in the middle of a 20 km map, some turned, a few low; a river with
+// bridges and an island crosses the city.
+MapData generated_city() {
+  MapData map;
+  map.map_id = "generated";
+  map.size_m = 20000.0;
+  Rng rng(20000);
+  for (int b = 0; b < 6000; ++b) {
+    const int col = b % 80;
+    const int row = b / 80;
+    const double w = 50.0 + 50.0 * rng.randf();
+    const double d = 50.0 + 50.0 * rng.randf();
+    const double rot = rng.randf() < 0.2 ? 3.14159 * rng.randf() : 0.05 * (rng.randf() - 0.5);
+    const double h = rng.randf() < 0.05 ? 2.5 : 4.0 + 76.0 * rng.randf();
+    for (const double v : {5200.0 + 120.0 * col, 5500.0 + 120.0 * row, w, d, rot, h}) {
+      map.builds.push_back(static_cast<float>(v));
+    }
+  }
+  for (int t = 0; t < 20000; ++t) {
+    for (const double v : {20000.0 * rng.randf(), 20000.0 * rng.randf(), 0.5 + rng.randf(), 0.0, 0.0}) {
+      map.trees.push_back(static_cast<float>(v));
+    }
+  }
+  map.tree_n = 20000;
+  map.water_res = 1000;  // 20 m water cells
+  map.water_data.assign(1000 * 1000, 0);
+  for (int j = 0; j < 1000; ++j) {
+    const bool bridge = j % 75 < 2;
+    for (int i = 640; i < 652 && !bridge; ++i) {
+      const bool island = i >= 643 && i < 649 && j >= 500 && j < 506;
+      if (!island) map.water_data[static_cast<std::size_t>(j * 1000 + i)] = 255;
+    }
+  }
+  return map;
+}
+
+struct City {
+  MapData map;
+  std::string source;
+  double extent_min = 0.0;  // the square holding the streets the queries use
+  double extent_max = 0.0;
+};
+
+const City& city() {
+  static const City loaded = [] {
+    City c;
+    if (std::filesystem::exists(data_path("maps/manhattan/map.json")) && c.map.load_all("manhattan").ok &&
+        c.map.map_id == "manhattan") {
+      c.source = "manhattan";
+      c.extent_min = 0.1 * c.map.size_m;
+      c.extent_max = 0.9 * c.map.size_m;
+    } else {
+      c.map = generated_city();
+      c.source = "generated";
+      c.extent_min = 5000.0;
+      c.extent_max = 15000.0;
+    }
+    std::fprintf(stderr, "map: %s, %d buildings, %d trees, %.0f m\n", c.source.c_str(), c.map.building_count(),
+                 c.map.tree_n, c.map.size_m);
+    return c;
+  }();
+  return loaded;
+}
+
+void build_grid(CoverGrid& grid, const MapData& map) {
+  grid.GC = 8.0;
+  grid.GP = 12.0;
+  grid.path_margin = 1.0;
+  grid.collide_margin = 0.45;
+  grid.build(map.builds, map.size_m);
+  grid.add_trees(map.trees, map.tree_n);
+  grid.mark_water(&map);
+  grid.compute_main_component();
+}
+
+CoverGrid& grid() {
+  static CoverGrid built = [] {
+    CoverGrid g;
+    build_grid(g, city().map);
+    return g;
+  }();
+  return built;
+}
+
+struct Query {
+  GroundPoint start, goal;
+};
+
+std::vector<Query> random_queries(const City& c, int count) {
+  Rng rng(1234);
+  std::vector<Query> queries;
+  const auto point = [&] {
+    const double span = c.extent_max - c.extent_min;
+    return GroundPoint{c.extent_min + span * rng.randf(), c.extent_min + span * rng.randf()};
+  };
+  for (int k = 0; k < count; ++k) {
+    const GroundPoint start = point();
+    queries.push_back({start, point()});
+  }
+  return queries;
+}
+
+double percentile(std::vector<double> values, double p) {
+  std::sort(values.begin(), values.end());
+  const auto at = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size()))) - 1;
+  return values[std::min(at, values.size() - 1)];
+}
+
+void BM_GridBuild(benchmark::State& state) {
+  const MapData& map = city().map;
+  reset_peak();
+  const double before = status_mb("VmRSS");
+  {
+    CoverGrid measured;
+    build_grid(measured, map);
+    state.counters["resident_MB"] = status_mb("VmRSS") - before;
+    state.counters["peak_MB"] = status_mb("VmHWM") - before;
+    measured.find_path(city().extent_min, city().extent_min, city().extent_max, city().extent_max);
+    state.counters["with_search_MB"] = status_mb("VmRSS") - before;
+  }
+  for (auto _ : state) {
+    CoverGrid g;
+    build_grid(g, map);
+    benchmark::DoNotOptimize(g.main_id);
+  }
+}
+BENCHMARK(BM_GridBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FindPath(benchmark::State& state) {
+  CoverGrid& g = grid();
+  const auto queries = random_queries(city(), 1000);
+  std::vector<double> times;
+  int found = 0;
+  for (auto _ : state) {
+    times.clear();
+    found = 0;
+    for (const Query& q : queries) {
+      const auto start = Clock::now();
+      const auto path = g.find_path(q.start.x, q.start.z, q.goal.x, q.goal.z);
+      times.push_back(ms_since(start));
+      found += path.empty() ? 0 : 1;
+    }
+  }
+  state.counters["p50_ms"] = percentile(times, 0.50);
+  state.counters["p99_ms"] = percentile(times, 0.99);
+  state.counters["max_ms"] = percentile(times, 1.0);
+  state.counters["found"] = found;
+}
+BENCHMARK(BM_FindPath)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Thirty units standing together ordered to one point about 4 km away, each to its own formation slot.
+void BM_GroupOrder(benchmark::State& state) {
+  CoverGrid& g = grid();
+  const City& c = city();
+  const double mid = 0.5 * (c.extent_min + c.extent_max);
+  Rng rng(30);
+  std::vector<Query> order;
+  for (int unit = 0; unit < 30; ++unit) {
+    const GroundPoint start{c.extent_min + 800 + 80 * rng.randf(), mid + 80 * rng.randf()};
+    const GroundPoint slot{mid + 2000 + 12.0 * (unit % 6), mid + 1500 + 12.0 * (unit / 6)};
+    order.push_back({start, slot});
+  }
+  for (auto _ : state) {
+    for (const Query& q : order) benchmark::DoNotOptimize(g.find_path(q.start.x, q.start.z, q.goal.x, q.goal.z));
+  }
+}
+BENCHMARK(BM_GroupOrder)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A free cell outside the main region (a courtyard or an island), if the map has one.
+int first_enclosed_cell(const CoverGrid& g) {
+  for (std::size_t k = 0; k < g.comp_label.size(); ++k) {
+    if (g.comp_label[k] >= 0 && g.comp_label[k] != g.main_id) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+// A goal in a region the start cannot reach: the regions answer before any search (the goal moves to
+// its main root); the bare finder, asked directly, has to search the whole street network to fail.
+void BM_UnreachableGoal(benchmark::State& state) {
+  CoverGrid& g = grid();
+  const int enclosed = first_enclosed_cell(g);
+  if (enclosed < 0) {
+    state.SkipWithError("no enclosed region on this map");
+    return;
+  }
+  const GridCell goal{enclosed % g.GPN, enclosed / g.GPN};
+  const GroundPoint goal_point{(goal.i + 0.5) * g.GP, (goal.j + 0.5) * g.GP};
+  const GroundPoint start = g.snap_to_main(city().extent_min + 500, city().extent_min + 500);
+  const GridCell start_cell{static_cast<int>(start.x / g.GP), static_cast<int>(start.z / g.GP)};
+  double with_regions = 0.0;
+  double search_only = 0.0;
+  for (auto _ : state) {
+    auto t = Clock::now();
+    benchmark::DoNotOptimize(g.find_path(start.x, start.z, goal_point.x, goal_point.z));
+    with_regions = ms_since(t);
+    t = Clock::now();
+    const bool none = g.astar.find(start_cell, goal).empty();
+    search_only = ms_since(t);
+    benchmark::DoNotOptimize(none);
+  }
+  state.counters["find_path_ms"] = with_regions;
+  state.counters["bare_search_ms"] = search_only;
+}
+BENCHMARK(BM_UnreachableGoal)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same cell queries through the jump search and through plain A*.
+void BM_JumpVersusPlain(benchmark::State& state) {
+  CoverGrid& g = grid();
+  const auto queries = random_queries(city(), 1000);
+  std::vector<std::pair<GridCell, GridCell>> cells;
+  for (const Query& q : queries) {
+    const GroundPoint s = g.snap_to_main(q.start.x, q.start.z);
+    const GroundPoint e = g.snap_to_main(q.goal.x, q.goal.z);
+    cells.push_back({{static_cast<int>(s.x / g.GP), static_cast<int>(s.z / g.GP)},
+                     {static_cast<int>(e.x / g.GP), static_cast<int>(e.z / g.GP)}});
+  }
+  double jump_ms = 0.0;
+  double plain_ms = 0.0;
+  int longer = 0;
+  for (auto _ : state) {
+    std::vector<double> lengths;
+    auto t = Clock::now();
+    for (const auto& [s, e] : cells) lengths.push_back(PathGrid::path_length(g.astar.find(s, e)));
+    jump_ms = ms_since(t);
+    t = Clock::now();
+    longer = 0;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+      const double plain = PathGrid::path_length(g.astar.find_plain(cells[k].first, cells[k].second));
+      longer += lengths[k] > plain + 1e-2 ? 1 : 0;
+    }
+    plain_ms = ms_since(t);
+  }
+  state.counters["jump_total_ms"] = jump_ms;
+  state.counters["plain_total_ms"] = plain_ms;
+  state.counters["speedup"] = plain_ms / jump_ms;
+  state.counters["jump_longer"] = longer;
+}
+BENCHMARK(BM_JumpVersusPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace quarn
+
+BENCHMARK_MAIN();
