@@ -146,6 +146,33 @@ void surface(inout Surface s) {
   EXPECT_FALSE(blue_at_centre());
 }
 
+TEST_F(RenderPipeline, BadShadersAreSkippedAndTheRestStillDraws) {
+  struct Case {
+    const char* what;
+    std::shared_ptr<Material> material;
+    bool drawn_as_plain;  // a missing file leaves the surface in its plain colours
+  };
+  const Case cases[] = {
+      {"missing data file", Material::make_shader("no_such_shader_here"), true},
+      {"name leaving the shader folder", Material::make_shader("../../etc/passwd"), true},
+      {"code that does not compile", Material::make_shader_code("test_broken", "void surface(inout Surface s) { oops; }"),
+       false},
+  };
+  for (const Case& c : cases) {
+    FlatScene scene;
+    scene.camera->look_at_from({0, 0, 5}, {0, 0, 0});
+    c.material->kind = MaterialKind::Shader;
+    c.material->albedo = {0, 0, 0, 1};
+    c.material->emission = {3, 0, 0};
+    scene.add_quad(c.material, {-1.2f, 0, 0})->scale = glm::vec3(0.5f);
+    scene.add_quad(flat({0, 1, 0, 1}), {1.2f, 0, 0})->scale = glm::vec3(0.5f);
+    const RgbaImage image = renderer_->render_to_image(*scene.root, *scene.camera, kSize, kSize);
+    EXPECT_GT(image.pixel(kSize / 2 + 10, kSize / 2).g, 200) << c.what;
+    const auto left = image.pixel(kSize / 2 - 10, kSize / 2);
+    EXPECT_EQ(left.r > 200 && left.g < 100, c.drawn_as_plain) << c.what;
+  }
+}
+
 TEST_F(RenderPipeline, PanoramaSkyLoadsFromAnHdrFileAndTakesItsEnergy) {
   const std::vector<float> texels(8 * 4 * 3, 0.25f);
   const auto path = std::filesystem::path(testing::TempDir()) / "flat_sky.hdr";
