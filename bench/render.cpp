@@ -4,9 +4,8 @@
 
 #include <chrono>
 #include <cmath>
-#include <memory>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <memory>
 
 #include "core/rng.h"
 #include "platform/gl_context.h"
@@ -62,7 +61,8 @@ std::shared_ptr<Mesh> chunk_mesh(float size, Rng& rng) {
       const float pz = size * float(z) / kCellsZ;
       const float h = 20.0f * std::sin(px * 0.01f + phase) * std::cos(pz * 0.013f);
       surface.positions.push_back({px, h, pz});
-      surface.normals.push_back(glm::normalize(glm::vec3(-0.2f * std::cos(px * 0.01f + phase), 1.0f, 0.26f * std::sin(pz * 0.013f))));
+      surface.normals.push_back(glm::normalize(
+          glm::vec3(-0.2f * std::cos(px * 0.01f + phase), 1.0f, 0.26f * std::sin(pz * 0.013f))));
       surface.colors.push_back({0.5f + 0.3f * rng.randf(), 0.5f, 0.45f, 0.5f});
     }
   }
@@ -110,7 +110,8 @@ void add_instanced_boxes(BenchScene& scene) {
   Rng rng(5);
   for (std::size_t i = 0; i < 10000; ++i) {
     const glm::vec3 size{20 + 40 * rng.randf(), 10 + 80 * rng.randf(), 20 + 40 * rng.randf()};
-    glm::mat4 t = glm::translate(glm::mat4(1), {float(i % 100) * 70.0f, size.y * 0.5f, float(i / 100) * 70.0f});
+    glm::mat4 t =
+        glm::translate(glm::mat4(1), {float(i % 100) * 70.0f, size.y * 0.5f, float(i / 100) * 70.0f});
     t = glm::rotate(t, rng.randf() * 3.0f, {0, 1, 0});
     boxes->set_instance_transform(i, glm::scale(t, size));
     boxes->set_instance_color(i, {rng.randf(), rng.randf(), rng.randf(), 1});

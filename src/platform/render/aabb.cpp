@@ -22,7 +22,9 @@ Aabb Aabb::merged(const Aabb& other) const {
   return {low, high - low};
 }
 
-Aabb Aabb::grown(float margin) const { return {position - glm::vec3(margin), size + glm::vec3(2.0f * margin)}; }
+Aabb Aabb::grown(float margin) const {
+  return {position - glm::vec3(margin), size + glm::vec3(2.0f * margin)};
+}
 
 Aabb Aabb::transformed(const glm::mat4& transform) const {
   // Centre and half extents: the extents of the turned box are |M| times the half size.

@@ -32,7 +32,9 @@ bool Camera3D::is_position_behind(const glm::vec3& world) const {
   return local.z >= -near;
 }
 
-glm::vec3 Camera3D::project_ray_origin(glm::vec2 /*screen*/, glm::vec2 /*viewport*/) const { return global_position(); }
+glm::vec3 Camera3D::project_ray_origin(glm::vec2 /*screen*/, glm::vec2 /*viewport*/) const {
+  return global_position();
+}
 
 glm::vec3 Camera3D::project_ray_normal(glm::vec2 screen, glm::vec2 viewport) const {
   const glm::vec2 ndc{screen.x / viewport.x * 2.0f - 1.0f, 1.0f - screen.y / viewport.y * 2.0f};

@@ -19,7 +19,8 @@ class Camera3D : public Node3D {
   bool current = false;
 
   // Places the camera at `from` looking at `target`, then rolls it about its viewing axis.
-  void look_at_from(const glm::vec3& from, const glm::vec3& target, const glm::vec3& up = {0, 1, 0}, float roll = 0.0f);
+  void look_at_from(const glm::vec3& from, const glm::vec3& target, const glm::vec3& up = {0, 1, 0},
+                    float roll = 0.0f);
 
   glm::mat4 view_matrix() const;
   // OpenGL-style projection (depth -1..1) for this camera's maths; the renderer draws reversed depth.

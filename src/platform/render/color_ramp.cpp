@@ -7,7 +7,8 @@ namespace quarn {
 ColorRamp::ColorRamp(const std::vector<float>& offsets, const std::vector<glm::vec4>& colors) {
   const std::size_t count = std::min(offsets.size(), colors.size());
   for (std::size_t i = 0; i < count; ++i) stops_.push_back({offsets[i], colors[i]});
-  std::stable_sort(stops_.begin(), stops_.end(), [](const Stop& a, const Stop& b) { return a.offset < b.offset; });
+  std::stable_sort(stops_.begin(), stops_.end(),
+                   [](const Stop& a, const Stop& b) { return a.offset < b.offset; });
 }
 
 glm::vec4 ColorRamp::sample(float offset) const {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/primitive_meshes.h"
@@ -19,7 +18,9 @@ glm::vec3 any_perpendicular(const glm::vec3& axis) {
 
 }  // namespace
 
-CpuParticles3D::CpuParticles3D(std::string name) : GeometryInstance3D(std::move(name)) { rng_.randomize(); }
+CpuParticles3D::CpuParticles3D(std::string name) : GeometryInstance3D(std::move(name)) {
+  rng_.randomize();
+}
 
 void CpuParticles3D::set_emitting(bool on) {
   if (on == emitting_) return;
@@ -40,7 +41,8 @@ void CpuParticles3D::restart() {
 void CpuParticles3D::schedule() {
   const std::size_t count = static_cast<std::size_t>(std::max(amount, 0));
   particles_.resize(count);
-  const float spacing = lifetime * (1.0f - std::clamp(explosiveness, 0.0f, 1.0f)) / static_cast<float>(std::max<std::size_t>(count, 1));
+  const float spacing = lifetime * (1.0f - std::clamp(explosiveness, 0.0f, 1.0f)) /
+                        static_cast<float>(std::max<std::size_t>(count, 1));
   for (std::size_t i = 0; i < count; ++i) {
     const float jitter = randomness > 0.0f ? rng_.randf() * randomness * spacing : 0.0f;
     particles_[i].next_release = time_ + static_cast<float>(i) * spacing + jitter;
@@ -53,9 +55,11 @@ void CpuParticles3D::release(Particle& particle, const glm::mat4& frame) {
   const glm::vec3 other = glm::cross(axis, side);
   const float tilt = glm::radians(spread) * rng_.randf();
   const float turn = 2.0f * kPi * rng_.randf();
-  glm::vec3 heading = std::cos(tilt) * axis + std::sin(tilt) * (std::cos(turn) * side + std::sin(turn) * other);
+  glm::vec3 heading =
+      std::cos(tilt) * axis + std::sin(tilt) * (std::cos(turn) * side + std::sin(turn) * other);
   const float speed = initial_velocity_min + (initial_velocity_max - initial_velocity_min) * rng_.randf();
-  glm::vec3 offset{(rng_.randf() * 2.0f - 1.0f) * emission_box_extents.x, (rng_.randf() * 2.0f - 1.0f) * emission_box_extents.y,
+  glm::vec3 offset{(rng_.randf() * 2.0f - 1.0f) * emission_box_extents.x,
+                   (rng_.randf() * 2.0f - 1.0f) * emission_box_extents.y,
                    (rng_.randf() * 2.0f - 1.0f) * emission_box_extents.z};
   if (!local_coords) {
     heading = glm::mat3(frame) * heading;
@@ -66,7 +70,8 @@ void CpuParticles3D::release(Particle& particle, const glm::mat4& frame) {
   particle.position = offset;
   particle.velocity = heading * speed;
   particle.age = 0.0f;
-  particle.life = std::max(lifetime * (1.0f - std::clamp(lifetime_randomness, 0.0f, 1.0f) * rng_.randf()), 1e-4f);
+  particle.life =
+      std::max(lifetime * (1.0f - std::clamp(lifetime_randomness, 0.0f, 1.0f) * rng_.randf()), 1e-4f);
   particle.scale = scale_min + (scale_max - scale_min) * rng_.randf();
   particle.angle = glm::radians(angle_min + (angle_max - angle_min) * rng_.randf());
   particle.angular_velocity =
@@ -95,7 +100,8 @@ void CpuParticles3D::advance(float delta) {
       particle.angle += particle.angular_velocity * late;
       particle.age = late;
       if (particle.age >= particle.life) particle.alive = false;
-      particle.next_release = one_shot ? std::numeric_limits<float>::infinity() : particle.next_release + lifetime;
+      particle.next_release =
+          one_shot ? std::numeric_limits<float>::infinity() : particle.next_release + lifetime;
     }
   }
   time_ = end;
@@ -108,7 +114,8 @@ void CpuParticles3D::advance(float delta) {
 }
 
 std::size_t CpuParticles3D::alive_count() const {
-  return static_cast<std::size_t>(std::count_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.alive; }));
+  return static_cast<std::size_t>(
+      std::count_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.alive; }));
 }
 
 void CpuParticles3D::gather(RenderList& list, const glm::mat4& global) {
@@ -126,7 +133,8 @@ void CpuParticles3D::gather(RenderList& list, const glm::mat4& global) {
     transform = glm::rotate(transform, p.angle, glm::vec3(0, 0, 1));
     transform = glm::scale(transform, glm::vec3(std::max(size, 1e-6f)));
     multimesh_->set_instance_transform(slot, transform);
-    multimesh_->set_instance_color(slot, color * (color_ramp.empty() ? glm::vec4(1.0f) : color_ramp.sample(age)));
+    multimesh_->set_instance_color(slot,
+                                   color * (color_ramp.empty() ? glm::vec4(1.0f) : color_ramp.sample(age)));
     ++slot;
   }
   add_mesh_draws(list, *mesh, local_coords ? global : glm::mat4(1.0f), multimesh_.get(), multimesh_->aabb());

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <limits>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "core/rng.h"
 #include "platform/render/color_ramp.h"
@@ -38,8 +37,8 @@ class CpuParticles3D : public GeometryInstance3D {
   float initial_velocity_max = 0.0f;
   float scale_min = 1.0f;
   float scale_max = 1.0f;
-  Curve scale_curve;       // over the normalised age; empty keeps the scale
-  ColorRamp color_ramp;    // over the normalised age; empty keeps `color`
+  Curve scale_curve;     // over the normalised age; empty keeps the scale
+  ColorRamp color_ramp;  // over the normalised age; empty keeps `color`
   glm::vec4 color{1.0f};
   float angle_min = 0.0f;  // degrees about the quad's normal
   float angle_max = 0.0f;

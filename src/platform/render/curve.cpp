@@ -5,7 +5,8 @@
 namespace quarn {
 
 Curve::Curve(std::vector<std::pair<float, float>> points) : points_(std::move(points)) {
-  std::stable_sort(points_.begin(), points_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(points_.begin(), points_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 float Curve::sample(float x) const {

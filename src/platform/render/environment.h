@@ -1,8 +1,7 @@
 #pragma once
 
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "platform/render/material.h"
 #include "platform/render/texture.h"

@@ -13,14 +13,14 @@ void GeometryInstance3D::copy_geometry_to(GeometryInstance3D& other) const {
   other.custom_aabb = custom_aabb;
 }
 
-void GeometryInstance3D::add_mesh_draws(RenderList& list, Mesh& mesh, const glm::mat4& global, MultiMesh* instances,
-                                        const Aabb& local_bounds,
+void GeometryInstance3D::add_mesh_draws(RenderList& list, Mesh& mesh, const glm::mat4& global,
+                                        MultiMesh* instances, const Aabb& local_bounds,
                                         const std::shared_ptr<Material>& surface_override) const {
   const Aabb bounds = custom_aabb.value_or(local_bounds).transformed(global).grown(extra_cull_margin);
   for (std::size_t i = 0; i < mesh.surface_count(); ++i) {
     const Surface& surface = mesh.surface(i);
     if (surface.positions.empty()) continue;
-    Material* material = material_override ? material_override.get()
+    Material* material = material_override  ? material_override.get()
                          : surface_override ? surface_override.get()
                                             : surface.material.get();
     DrawItem item;

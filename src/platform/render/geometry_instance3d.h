@@ -28,7 +28,8 @@ class GeometryInstance3D : public Node3D {
   void copy_geometry_to(GeometryInstance3D& other) const;
   // One draw item per surface of `mesh`, in world space.
   void add_mesh_draws(RenderList& list, Mesh& mesh, const glm::mat4& global, MultiMesh* instances,
-                      const Aabb& local_bounds, const std::shared_ptr<Material>& surface_override = nullptr) const;
+                      const Aabb& local_bounds,
+                      const std::shared_ptr<Material>& surface_override = nullptr) const;
 };
 
 }  // namespace quarn

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
-
-#include <glm/glm.hpp>
 
 #include "platform/render/texture.h"
 
@@ -38,8 +37,8 @@ class Material {
   // v_instance_custom, the uniforms u_time and u_camera_position, and the shared lighting, shadow
   // and fog functions. It may also define `void vertex(inout vec3 position, inout vec3 normal)` in
   // the mesh's own space; the code is then compiled for the vertex stage too, with VERTEX_STAGE
-  // defined, where fragment-only calls must be kept out with #ifndef VERTEX_STAGE. As a sky it defines `vec3 sky(vec3 direction)` instead, as the post pass
-  // `vec4 post(vec2 uv)`.
+  // defined, where fragment-only calls must be kept out with #ifndef VERTEX_STAGE. As a sky it defines `vec3
+  // sky(vec3 direction)` instead, as the post pass `vec4 post(vec2 uv)`.
   static std::shared_ptr<Material> make_shader(std::string name);
   // A shader material with its surface code given here (tests and generated shaders).
   static std::shared_ptr<Material> make_shader_code(std::string name, std::string code);

@@ -7,7 +7,8 @@ namespace quarn {
 Result Surface::validate() const {
   const std::size_t count = positions.size();
   const auto fits = [count](std::size_t size) { return size == 0 || size == count; };
-  if (!fits(normals.size()) || !fits(colors.size()) || !fits(uv0.size()) || !fits(uv2.size()) || !fits(custom.size())) {
+  if (!fits(normals.size()) || !fits(colors.size()) || !fits(uv0.size()) || !fits(uv2.size()) ||
+      !fits(custom.size())) {
     return Result::failure("网格顶点属性数量不一致");
   }
   if (indices.empty()) {
@@ -21,7 +22,9 @@ Result Surface::validate() const {
   return Result::success();
 }
 
-Mesh::~Mesh() { clear(); }
+Mesh::~Mesh() {
+  clear();
+}
 
 Result Mesh::add_surface(Surface surface) {
   if (Result check = surface.validate(); !check) return check;

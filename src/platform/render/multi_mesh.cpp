@@ -1,9 +1,9 @@
 #include "platform/render/multi_mesh.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cstring>
-
-#include <epoxy/gl.h>
 
 namespace quarn {
 
@@ -41,7 +41,9 @@ void MultiMesh::set_visible_instance_count(std::size_t count) {
   touch();
 }
 
-std::size_t MultiMesh::visible_instance_count() const { return std::min(visible_count_, transforms_.size()); }
+std::size_t MultiMesh::visible_instance_count() const {
+  return std::min(visible_count_, transforms_.size());
+}
 
 const Aabb& MultiMesh::aabb() const {
   // The mesh's own bounds matter too: a rebuilt mesh moves every instance's box.

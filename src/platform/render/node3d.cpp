@@ -1,7 +1,6 @@
 #include "platform/render/node3d.h"
 
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace quarn {
@@ -42,7 +41,8 @@ glm::mat4 Node3D::global_transform() const {
 
 void Node3D::set_transform(const glm::mat4& matrix) {
   position = glm::vec3(matrix[3]);
-  scale = {glm::length(glm::vec3(matrix[0])), glm::length(glm::vec3(matrix[1])), glm::length(glm::vec3(matrix[2]))};
+  scale = {glm::length(glm::vec3(matrix[0])), glm::length(glm::vec3(matrix[1])),
+           glm::length(glm::vec3(matrix[2]))};
   glm::mat3 basis(matrix);
   for (int i = 0; i < 3; ++i) {
     if (scale[i] > 0.0f) basis[i] /= scale[i];

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <span>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 #include "platform/node.h"
 

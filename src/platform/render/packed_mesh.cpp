@@ -1,12 +1,12 @@
 #include "platform/render/packed_mesh.h"
 
+#include <meshoptimizer.h>
+#include <zstd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
-
-#include <meshoptimizer.h>
-#include <zstd.h>
 
 #include "core/files.h"
 
@@ -95,19 +95,26 @@ class Reader {
 
 std::size_t uniform_float_count(std::uint8_t type) {
   switch (type) {
-    case kFloat: return 1;
-    case kVec2: return 2;
-    case kVec3: return 3;
-    case kVec4: return 4;
-    case kMat4: return 16;
-    default: return 0;
+    case kFloat:
+      return 1;
+    case kVec2:
+      return 2;
+    case kVec3:
+      return 3;
+    case kVec4:
+      return 4;
+    case kMat4:
+      return 16;
+    default:
+      return 0;
   }
 }
 
 bool is_valid_uniform_name(const std::string& name) {
   if (name.empty() || name.size() > 64) return false;
   for (const char c : name) {
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+      return false;
   }
   return true;
 }
@@ -128,8 +135,9 @@ bool all_finite(const Surface& s) {
 
 // What read_material accepts.
 bool packable(const Material& material) {
-  const bool name_ok = material.kind == MaterialKind::Shader ? Material::is_valid_shader_name(material.shader_name)
-                                                             : material.shader_name.empty();
+  const bool name_ok = material.kind == MaterialKind::Shader
+                           ? Material::is_valid_shader_name(material.shader_name)
+                           : material.shader_name.empty();
   if (!name_ok || material.uniforms().size() > kMaxUniforms) return false;
   if (!finite(&material.albedo.x, 4) || !finite(&material.roughness, 1) || !finite(&material.metallic, 1) ||
       !finite(&material.emission.x, 3)) {
@@ -213,7 +221,8 @@ std::shared_ptr<Material> read_material(Reader& in, bool& ok) {
   std::int32_t priority = 0;
   auto material = std::make_shared<Material>();
   if (!in.get(kind) || !in.get(cull) || !in.get(blend) || !in.get(flags) || !in.get(priority)) return nullptr;
-  if (kind > static_cast<std::uint8_t>(MaterialKind::Shader) || cull > static_cast<std::uint8_t>(CullMode::Disabled) ||
+  if (kind > static_cast<std::uint8_t>(MaterialKind::Shader) ||
+      cull > static_cast<std::uint8_t>(CullMode::Disabled) ||
       blend > static_cast<std::uint8_t>(BlendMode::Additive) || flags >= 128) {
     return nullptr;
   }
@@ -254,10 +263,18 @@ std::shared_ptr<Material> read_material(Reader& in, bool& ok) {
     float values[16] = {};
     if (count == 0 || !in.get_floats(values, count)) return nullptr;
     switch (type) {
-      case kFloat: material->set_uniform(name, values[0]); break;
-      case kVec2: material->set_uniform(name, glm::vec2(values[0], values[1])); break;
-      case kVec3: material->set_uniform(name, glm::vec3(values[0], values[1], values[2])); break;
-      case kVec4: material->set_uniform(name, glm::vec4(values[0], values[1], values[2], values[3])); break;
+      case kFloat:
+        material->set_uniform(name, values[0]);
+        break;
+      case kVec2:
+        material->set_uniform(name, glm::vec2(values[0], values[1]));
+        break;
+      case kVec3:
+        material->set_uniform(name, glm::vec3(values[0], values[1], values[2]));
+        break;
+      case kVec4:
+        material->set_uniform(name, glm::vec4(values[0], values[1], values[2], values[3]));
+        break;
       default: {
         glm::mat4 matrix;
         std::memcpy(&matrix[0][0], values, sizeof(values));
@@ -297,11 +314,16 @@ void for_each_attribute(Visit&& visit) {
 template <typename SurfaceType>
 auto attribute_data(SurfaceType& surface, std::uint8_t bit) -> decltype(&surface.normals[0].x) {
   switch (bit) {
-    case kNormals: return &surface.normals[0].x;
-    case kColors: return &surface.colors[0].x;
-    case kUv0: return &surface.uv0[0].x;
-    case kUv2: return &surface.uv2[0].x;
-    default: return &surface.custom[0].x;
+    case kNormals:
+      return &surface.normals[0].x;
+    case kColors:
+      return &surface.colors[0].x;
+    case kUv0:
+      return &surface.uv0[0].x;
+    case kUv2:
+      return &surface.uv2[0].x;
+    default:
+      return &surface.custom[0].x;
   }
 }
 
@@ -327,8 +349,9 @@ void write_surface(Writer& out, const Surface& surface) {
     offset += width;
   });
   std::string vertices(meshopt_encodeVertexBufferBound(count, stride * sizeof(float)), '\0');
-  vertices.resize(meshopt_encodeVertexBuffer(reinterpret_cast<unsigned char*>(vertices.data()), vertices.size(),
-                                             interleaved.data(), count, stride * sizeof(float)));
+  vertices.resize(meshopt_encodeVertexBuffer(reinterpret_cast<unsigned char*>(vertices.data()),
+                                             vertices.size(), interleaved.data(), count,
+                                             stride * sizeof(float)));
   out.put_block(vertices);
   if (!surface.indices.empty()) {
     std::string indices(meshopt_encodeIndexBufferBound(surface.indices.size(), count), '\0');
@@ -361,7 +384,8 @@ bool read_surface(Reader& in, Surface& surface, std::string& error) {
   }
   std::vector<float> interleaved(std::size_t{count} * stride);
   if (meshopt_decodeVertexBuffer(interleaved.data(), count, stride * sizeof(float),
-                                 reinterpret_cast<const unsigned char*>(vertices.data()), vertices.size()) != 0) {
+                                 reinterpret_cast<const unsigned char*>(vertices.data()),
+                                 vertices.size()) != 0) {
     error = "顶点数据损坏";
     return false;
   }
@@ -398,7 +422,8 @@ bool read_surface(Reader& in, Surface& surface, std::string& error) {
     }
     surface.indices.resize(index_count);
     if (meshopt_decodeIndexBuffer(surface.indices.data(), index_count, sizeof(std::uint32_t),
-                                  reinterpret_cast<const unsigned char*>(indices.data()), indices.size()) != 0) {
+                                  reinterpret_cast<const unsigned char*>(indices.data()),
+                                  indices.size()) != 0) {
       error = "索引数据损坏";
       return false;
     }
@@ -413,7 +438,8 @@ std::string PackedMesh::wrap(std::string_view payload) {
   ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, 9);
   ZSTD_CCtx_setParameter(context, ZSTD_c_checksumFlag, 1);
   std::string compressed(ZSTD_compressBound(payload.size()), '\0');
-  const std::size_t size = ZSTD_compress2(context, compressed.data(), compressed.size(), payload.data(), payload.size());
+  const std::size_t size =
+      ZSTD_compress2(context, compressed.data(), compressed.size(), payload.data(), payload.size());
   ZSTD_freeCCtx(context);
   compressed.resize(ZSTD_isError(size) ? 0 : size);
   Writer header;

@@ -7,7 +7,8 @@ namespace {
 void add_face(Surface& surface, glm::vec3 centre, glm::vec3 right, glm::vec3 up) {
   const glm::vec3 normal = glm::normalize(glm::cross(right, up));
   const auto base = static_cast<std::uint32_t>(surface.positions.size());
-  const glm::vec3 corners[4] = {centre - right - up, centre - right + up, centre + right + up, centre + right - up};
+  const glm::vec3 corners[4] = {centre - right - up, centre - right + up, centre + right + up,
+                                centre + right - up};
   const glm::vec2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
   for (int i = 0; i < 4; ++i) {
     surface.positions.push_back(corners[i]);

@@ -1,9 +1,9 @@
 #include "platform/render/renderer.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/node.h"
@@ -67,7 +67,8 @@ struct Frustum {
   }
 };
 
-GLuint make_texture_2d(GLint internal_format, int width, int height, GLenum format, GLenum type, GLint filter) {
+GLuint make_texture_2d(GLint internal_format, int width, int height, GLenum format, GLenum type,
+                       GLint filter) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -99,7 +100,9 @@ void apply_cull(CullMode mode) {
 
 void apply_blend(BlendMode mode) {
   switch (mode) {
-    case BlendMode::Opaque: glDisable(GL_BLEND); break;
+    case BlendMode::Opaque:
+      glDisable(GL_BLEND);
+      break;
     case BlendMode::Alpha:
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -170,7 +173,7 @@ struct Renderer::Targets {
 
 struct Renderer::FrameView {
   glm::mat4 view{1.0f};
-  glm::mat4 projection{1.0f};       // what the GPU draws with
+  glm::mat4 projection{1.0f};        // what the GPU draws with
   glm::mat4 projection_maths{1.0f};  // OpenGL convention, for culling and the sky
   glm::vec3 camera_position{0.0f};
   float fov = 75.0f;
@@ -212,17 +215,18 @@ void Renderer::gather(Node& root, RenderList& list) {
 
 void Renderer::ensure_targets(int width, int height, int scaled_width, int scaled_height, bool post) {
   Targets& t = *targets_;
-  if (t.width != width || t.height != height || t.scaled_width != scaled_width || t.scaled_height != scaled_height ||
-      t.post != post) {
+  if (t.width != width || t.height != height || t.scaled_width != scaled_width ||
+      t.scaled_height != scaled_height || t.post != post) {
     t.release_screen();
     t.width = width;
     t.height = height;
     t.scaled_width = scaled_width;
     t.scaled_height = scaled_height;
     t.post = post;
-    t.hdr_colour = make_texture_2d(GL_RGBA16F, scaled_width, scaled_height, GL_RGBA, GL_HALF_FLOAT, GL_LINEAR);
-    t.hdr_depth = make_texture_2d(GL_DEPTH_COMPONENT32F, scaled_width, scaled_height, GL_DEPTH_COMPONENT, GL_FLOAT,
-                                  GL_NEAREST);
+    t.hdr_colour =
+        make_texture_2d(GL_RGBA16F, scaled_width, scaled_height, GL_RGBA, GL_HALF_FLOAT, GL_LINEAR);
+    t.hdr_depth = make_texture_2d(GL_DEPTH_COMPONENT32F, scaled_width, scaled_height, GL_DEPTH_COMPONENT,
+                                  GL_FLOAT, GL_NEAREST);
     t.hdr_framebuffer = make_framebuffer(t.hdr_colour, t.hdr_depth);
     if (post) {
       t.ldr_colour = make_texture_2d(GL_RGBA8, width, height, GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR);
@@ -256,8 +260,8 @@ void Renderer::ensure_targets(int width, int height, int scaled_width, int scale
     glGenTextures(1, &t.environment_cube);
     glBindTexture(GL_TEXTURE_CUBE_MAP, t.environment_cube);
     for (GLenum face = 0; face < 6; ++face) {
-      glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA16F, kEnvironmentSize, kEnvironmentSize, 0, GL_RGBA,
-                   GL_HALF_FLOAT, nullptr);
+      glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA16F, kEnvironmentSize, kEnvironmentSize,
+                   0, GL_RGBA, GL_HALF_FLOAT, nullptr);
     }
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -301,8 +305,9 @@ void set_material_uniforms(ShaderProgram& program, const Material& material) {
   for (const auto& [name, value] : material.uniforms()) program.set(name, value);
 }
 
-void prepare_sky(ShaderProgram& program, const Environment& environment, const glm::mat4& inverse_view_projection,
-                 const glm::vec3& camera, float fog_amount, float time) {
+void prepare_sky(ShaderProgram& program, const Environment& environment,
+                 const glm::mat4& inverse_view_projection, const glm::vec3& camera, float fog_amount,
+                 float time) {
   program.use();
   program.set("u_inverse_view_projection", inverse_view_projection);
   program.set("u_camera_position", camera);
@@ -325,7 +330,8 @@ void prepare_sky(ShaderProgram& program, const Environment& environment, const g
 void Renderer::render_environment_cubemap(const Environment& environment) {
   ShaderProgram* program = sky_program(shaders_, environment);
   if (program == nullptr) return;
-  static const glm::vec3 directions[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  static const glm::vec3 directions[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                          {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
   static const glm::vec3 ups[6] = {{0, -1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}, {0, -1, 0}};
   const glm::mat4 projection = glm::perspective(glm::radians(90.0f), 1.0f, 0.1f, 10.0f);
   glBindFramebuffer(GL_FRAMEBUFFER, targets_->environment_framebuffer);
@@ -344,7 +350,8 @@ void Renderer::render_environment_cubemap(const Environment& environment) {
   glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
 }
 
-void Renderer::render_shadows(const RenderList& list, const DirectionalLightItem& light, const FrameView& view) {
+void Renderer::render_shadows(const RenderList& list, const DirectionalLightItem& light,
+                              const FrameView& view) {
   const int splits = light.splits;
   float ends[4] = {light.max_distance, 0, 0, 0};
   if (splits == 2) {
@@ -394,9 +401,9 @@ void Renderer::render_shadows(const RenderList& list, const DirectionalLightItem
     centre_light.x = std::floor(centre_light.x / texel) * texel;
     centre_light.y = std::floor(centre_light.y / texel) * texel;
     const float reach = std::max(radius * 4.0f, 200.0f);  // casters this far toward the light still count
-    const glm::mat4 projection = glm::ortho(centre_light.x - radius, centre_light.x + radius, centre_light.y - radius,
-                                            centre_light.y + radius, -(centre_light.z + radius + reach),
-                                            -(centre_light.z - radius));
+    const glm::mat4 projection =
+        glm::ortho(centre_light.x - radius, centre_light.x + radius, centre_light.y - radius,
+                   centre_light.y + radius, -(centre_light.z + radius + reach), -(centre_light.z - radius));
     cascade_end_[i] = d1;
     cascade_matrix_[i] = projection * light_view;
     cascade_texel_[i] = texel;
@@ -405,7 +412,8 @@ void Renderer::render_shadows(const RenderList& list, const DirectionalLightItem
     const Frustum box(cascade_matrix_[i]);
     casters.clear();
     for (const DrawItem& item : list.draws) {
-      if (item.cast_shadow && item.material != nullptr && !item.material->is_transparent() && box.intersects(item.bounds) &&
+      if (item.cast_shadow && item.material != nullptr && !item.material->is_transparent() &&
+          box.intersects(item.bounds) &&
           item.visibility.opacity_at(glm::distance(item.range_origin, view.camera_position)) > 0.0f) {
         casters.push_back(&item);
       }
@@ -432,7 +440,8 @@ void Renderer::set_frame_uniforms(ShaderProgram& program, const RenderList& list
   program.set("u_time", time);
   if (view.pass != 0) return;
 
-  const int directional = std::min<int>(static_cast<int>(list.directional_lights.size()), kMaxDirectionalLights);
+  const int directional =
+      std::min<int>(static_cast<int>(list.directional_lights.size()), kMaxDirectionalLights);
   glm::vec3 directions[kMaxDirectionalLights];
   glm::vec3 colours[kMaxDirectionalLights];
   float speculars[kMaxDirectionalLights];
@@ -519,7 +528,8 @@ void Renderer::bind_geometry(const DrawItem& item) {
       int width;
       const float* data;
     };
-    std::vector<Stream> streams = {{kPosition, 3, surface.positions.empty() ? nullptr : &surface.positions[0].x}};
+    std::vector<Stream> streams = {
+        {kPosition, 3, surface.positions.empty() ? nullptr : &surface.positions[0].x}};
     if (!surface.normals.empty()) streams.push_back({kNormal, 3, &surface.normals[0].x});
     if (!surface.colors.empty()) streams.push_back({kColor, 4, &surface.colors[0].x});
     if (!surface.uv0.empty()) streams.push_back({kUv, 2, &surface.uv0[0].x});
@@ -537,19 +547,22 @@ void Renderer::bind_geometry(const DrawItem& item) {
       }
       offset += s.width;
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(), usage);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                 interleaved.data(), usage);
     for (GLuint location = kPosition; location <= kCustom; ++location) glDisableVertexAttribArray(location);
     offset = 0;
     for (const Stream& s : streams) {
       glEnableVertexAttribArray(s.location);
-      glVertexAttribPointer(s.location, s.width, GL_FLOAT, GL_FALSE, stride * static_cast<GLsizei>(sizeof(float)),
-                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset) * sizeof(float)));
+      glVertexAttribPointer(
+          s.location, s.width, GL_FLOAT, GL_FALSE, stride * static_cast<GLsizei>(sizeof(float)),
+          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset) * sizeof(float)));
       offset += s.width;
     }
     if (!surface.indices.empty()) {
       if (gpu.index_buffer == 0) glGenBuffers(1, &gpu.index_buffer);
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.index_buffer);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(surface.indices.size() * sizeof(std::uint32_t)),
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(surface.indices.size() * sizeof(std::uint32_t)),
                    surface.indices.data(), usage);
     }
     gpu.revision = mesh.surface_revision(item.surface);
@@ -567,22 +580,24 @@ void Renderer::bind_geometry(const DrawItem& item) {
     glBindBuffer(GL_ARRAY_BUFFER, instances.gpu_buffer());
     if (instances.gpu_revision() != instances.revision()) {
       const std::vector<float> data = instances.instance_data();
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_DYNAMIC_DRAW);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                   GL_DYNAMIC_DRAW);
       instances.gpu_revision() = instances.revision();
     }
     constexpr GLsizei stride = 24 * sizeof(float);
     for (GLuint i = 0; i < 6; ++i) {
       const GLuint location = kInstanceColumn0 + i;
       glEnableVertexAttribArray(location);
-      glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(i) * 4 * sizeof(float)));
+      glVertexAttribPointer(
+          location, 4, GL_FLOAT, GL_FALSE, stride,
+          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(i) * 4 * sizeof(float)));
       glVertexAttribDivisor(location, 1);
     }
   }
 }
 
-void Renderer::draw_items(const std::vector<const DrawItem*>& items, const RenderList& list, const FrameView& view,
-                          bool shadow_pass) {
+void Renderer::draw_items(const std::vector<const DrawItem*>& items, const RenderList& list,
+                          const FrameView& view, bool shadow_pass) {
   for (const DrawItem* item : items) {
     const Material& material = *item->material;
     ShaderProgram* program = shaders_.scene_program(material, item->instances != nullptr, shadow_pass);
@@ -595,9 +610,11 @@ void Renderer::draw_items(const std::vector<const DrawItem*>& items, const Rende
       program->set("u_roughness", material.roughness);
       program->set("u_metallic", material.metallic);
       program->set("u_emission", material.emission);
-      program->set("u_fade", item->visibility.opacity_at(glm::distance(item->range_origin, view.camera_position)));
+      program->set("u_fade",
+                   item->visibility.opacity_at(glm::distance(item->range_origin, view.camera_position)));
       glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, material.albedo_texture ? material.albedo_texture->gl_handle() : white_texture_);
+      glBindTexture(GL_TEXTURE_2D,
+                    material.albedo_texture ? material.albedo_texture->gl_handle() : white_texture_);
       program->set("u_albedo_texture", 0);
       bind_material_textures(*program, material, kFirstMaterialUnit);
       apply_blend(material.blend);
@@ -612,8 +629,10 @@ void Renderer::draw_items(const std::vector<const DrawItem*>& items, const Rende
     apply_cull(material.cull);
     bind_geometry(*item);
     const Surface& surface = item->mesh->surface(item->surface);
-    const GLsizei count = static_cast<GLsizei>(surface.indices.empty() ? surface.positions.size() : surface.indices.size());
-    const GLsizei instances = item->instances != nullptr ? static_cast<GLsizei>(item->instances->visible_instance_count()) : 1;
+    const GLsizei count =
+        static_cast<GLsizei>(surface.indices.empty() ? surface.positions.size() : surface.indices.size());
+    const GLsizei instances =
+        item->instances != nullptr ? static_cast<GLsizei>(item->instances->visible_instance_count()) : 1;
     if (item->instances != nullptr) {
       if (surface.indices.empty()) {
         glDrawArraysInstanced(GL_TRIANGLES, 0, count, instances);
@@ -744,7 +763,8 @@ void Renderer::render(Node& root, const Camera3D& camera, int width, int height,
     if (a->material->render_priority != b->material->render_priority) {
       return a->material->render_priority < b->material->render_priority;
     }
-    return glm::distance(a->bounds.center(), view.camera_position) > glm::distance(b->bounds.center(), view.camera_position);
+    return glm::distance(a->bounds.center(), view.camera_position) >
+           glm::distance(b->bounds.center(), view.camera_position);
   });
 
   glBindFramebuffer(GL_FRAMEBUFFER, targets_->hdr_framebuffer);
@@ -795,7 +815,8 @@ void Renderer::render(Node& root, const Camera3D& camera, int width, int height,
     draw_screen_pass();
   }
   if (post) {
-    ShaderProgram* program = shaders_.screen_program("post_pass.frag", "#define POST_FUNCTION\n", post_material.get());
+    ShaderProgram* program =
+        shaders_.screen_program("post_pass.frag", "#define POST_FUNCTION\n", post_material.get());
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
     if (program != nullptr) {
@@ -826,7 +847,8 @@ RgbaImage Renderer::render_to_image(Node& root, const Camera3D& camera, int widt
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   const std::size_t row = static_cast<std::size_t>(width) * 4;
   for (int y = 0; y < height; ++y) {
-    std::copy_n(&rows[static_cast<std::size_t>(height - 1 - y) * row], row, &image.bytes()[static_cast<std::size_t>(y) * row]);
+    std::copy_n(&rows[static_cast<std::size_t>(height - 1 - y) * row], row,
+                &image.bytes()[static_cast<std::size_t>(y) * row]);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDeleteFramebuffers(1, &framebuffer);

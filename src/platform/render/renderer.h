@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/render/material.h"
 #include "platform/render/render_list.h"
@@ -17,7 +16,7 @@ class Camera3D;
 class Node;
 
 struct RenderStats {
-  int draw_calls = 0;         // surfaces drawn in the main pass
+  int draw_calls = 0;  // surfaces drawn in the main pass
   int shadow_draw_calls = 0;
   int screen_passes = 0;      // sky, environment faces, bloom, tone mapping, post
   std::size_t triangles = 0;  // drawn in the main pass

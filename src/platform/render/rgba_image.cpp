@@ -1,16 +1,18 @@
 #include "platform/render/rgba_image.h"
 
-#include <cstdlib>
-
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+
+#include <cstdlib>
 
 #include "core/files.h"
 
 namespace quarn {
 
 RgbaImage::RgbaImage(int width, int height, glm::u8vec4 fill)
-    : width_(width), height_(height), bytes_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+    : width_(width),
+      height_(height),
+      bytes_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
   for (std::size_t i = 0; i < bytes_.size(); i += 4) {
     bytes_[i] = fill.r;
     bytes_[i + 1] = fill.g;
@@ -25,8 +27,8 @@ std::optional<RgbaImage> RgbaImage::load_png(const std::filesystem::path& path) 
   int width = 0;
   int height = 0;
   int channels = 0;
-  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file->data()), static_cast<int>(file->size()),
-                                          &width, &height, &channels, 4);
+  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file->data()),
+                                          static_cast<int>(file->size()), &width, &height, &channels, 4);
   if (pixels == nullptr) return std::nullopt;
   RgbaImage image(width, height);
   std::copy(pixels, pixels + image.bytes_.size(), image.bytes_.begin());
@@ -38,7 +40,8 @@ Result RgbaImage::save_png(const std::filesystem::path& path) const {
   if (empty()) return Result::failure("图像为空，无法保存");
   std::string encoded;
   const auto append = [](void* context, void* data, int size) {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                               static_cast<std::size_t>(size));
   };
   if (stbi_write_png_to_func(append, &encoded, width_, height_, 4, bytes_.data(), width_ * 4) == 0) {
     return Result::failure("PNG 编码失败");
@@ -47,12 +50,14 @@ Result RgbaImage::save_png(const std::filesystem::path& path) const {
 }
 
 glm::u8vec4 RgbaImage::pixel(int x, int y) const {
-  const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t at =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
   return {bytes_[at], bytes_[at + 1], bytes_[at + 2], bytes_[at + 3]};
 }
 
 void RgbaImage::set_pixel(int x, int y, glm::u8vec4 value) {
-  const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t at =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
   bytes_[at] = value.r;
   bytes_[at + 1] = value.g;
   bytes_[at + 2] = value.b;

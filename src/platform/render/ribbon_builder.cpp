@@ -13,7 +13,8 @@ void RibbonBuilder::add_triangle(const glm::vec3 (&corners)[3], const glm::vec4 
   }
 }
 
-void RibbonBuilder::add_strip(const std::vector<RibbonPoint>& points, const glm::vec3& camera_position, float uv_step) {
+void RibbonBuilder::add_strip(const std::vector<RibbonPoint>& points, const glm::vec3& camera_position,
+                              float uv_step) {
   const std::size_t n = points.size();
   if (n < 2) return;
   std::vector<glm::vec3> left(n);
@@ -32,8 +33,10 @@ void RibbonBuilder::add_strip(const std::vector<RibbonPoint>& points, const glm:
     const float u1 = uv_step * static_cast<float>(i + 1);
     const glm::vec4 c0 = points[i].color;
     const glm::vec4 c1 = points[i + 1].color;
-    add_triangle({left[i], right[i], right[i + 1]}, {c0, c0, c1}, {glm::vec2(u0, 0), glm::vec2(u0, 1), glm::vec2(u1, 1)});
-    add_triangle({left[i], right[i + 1], left[i + 1]}, {c0, c1, c1}, {glm::vec2(u0, 0), glm::vec2(u1, 1), glm::vec2(u1, 0)});
+    add_triangle({left[i], right[i], right[i + 1]}, {c0, c0, c1},
+                 {glm::vec2(u0, 0), glm::vec2(u0, 1), glm::vec2(u1, 1)});
+    add_triangle({left[i], right[i + 1], left[i + 1]}, {c0, c1, c1},
+                 {glm::vec2(u0, 0), glm::vec2(u1, 1), glm::vec2(u1, 0)});
   }
 }
 

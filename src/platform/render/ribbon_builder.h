@@ -1,9 +1,8 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/render/mesh.h"
 
@@ -21,7 +20,8 @@ class RibbonBuilder {
  public:
   // A strip through the points, turned toward the camera; u runs `uv_step` per point, v is 0 on the
   // left edge and 1 on the right. Fewer than two points add nothing.
-  void add_strip(const std::vector<RibbonPoint>& points, const glm::vec3& camera_position, float uv_step = 1.0f);
+  void add_strip(const std::vector<RibbonPoint>& points, const glm::vec3& camera_position,
+                 float uv_step = 1.0f);
   // One triangle with its own colours and UVs.
   void add_triangle(const glm::vec3 (&corners)[3], const glm::vec4 (&colors)[3], const glm::vec2 (&uvs)[3]);
 

@@ -69,7 +69,8 @@ ShaderProgram* ShaderLibrary::scene_program(const Material& material, bool insta
   defines += "#define AMBIENT_LIGHT " + std::to_string(material.ambient_light ? 1 : 0) + "\n";
   std::string vertex = replace_marker(stage_source("scene.vert"), "//@surface", stage_source("surface.glsl"));
   vertex = defines + replace_marker(vertex, "//@material", vertex_function ? code : "");
-  std::string fragment = replace_marker(stage_source("scene.frag"), "//@surface", stage_source("surface.glsl"));
+  std::string fragment =
+      replace_marker(stage_source("scene.frag"), "//@surface", stage_source("surface.glsl"));
   fragment = replace_marker(fragment, "//@common", stage_source("common.glsl"));
   fragment = defines + replace_marker(fragment, "//@material", custom && !shadow_pass ? code : "");
   return program(vertex, fragment);

@@ -1,6 +1,7 @@
 #include "platform/render/shader_program.h"
 
 #include <epoxy/gl.h>
+
 #include <glm/gtc/type_ptr.hpp>
 
 namespace quarn {
@@ -58,7 +59,9 @@ ShaderProgram::~ShaderProgram() {
   if (program_ != 0) glDeleteProgram(program_);
 }
 
-void ShaderProgram::use() const { glUseProgram(program_); }
+void ShaderProgram::use() const {
+  glUseProgram(program_);
+}
 
 int ShaderProgram::location(const std::string& name) {
   const auto found = locations_.find(name);
@@ -96,7 +99,8 @@ void ShaderProgram::set_array(const std::string& name, const float* values, int 
 }
 
 void ShaderProgram::set_array(const std::string& name, const glm::vec3* values, int count) {
-  if (const int at = location(name + "[0]"); at >= 0 && count > 0) glUniform3fv(at, count, glm::value_ptr(values[0]));
+  if (const int at = location(name + "[0]"); at >= 0 && count > 0)
+    glUniform3fv(at, count, glm::value_ptr(values[0]));
 }
 
 void ShaderProgram::set_array(const std::string& name, const glm::mat4* values, int count) {

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <unordered_map>
-
-#include <glm/glm.hpp>
 
 #include "platform/render/material.h"
 

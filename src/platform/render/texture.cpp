@@ -16,7 +16,8 @@ std::shared_ptr<Texture> Texture::from_image(const RgbaImage& image) {
 }
 
 std::shared_ptr<Texture> Texture::from_float_rgba(int width, int height, std::vector<float> texels) {
-  if (width <= 0 || height <= 0 || texels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+  if (width <= 0 || height <= 0 ||
+      texels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
     return nullptr;
   }
   std::shared_ptr<Texture> texture(new Texture());
@@ -37,7 +38,8 @@ std::shared_ptr<Texture> Texture::load(const std::filesystem::path& path) {
   if (stbi_is_hdr_from_memory(data, size) != 0) {
     float* texels = stbi_loadf_from_memory(data, size, &width, &height, &channels, 4);
     if (texels == nullptr) return nullptr;
-    std::vector<float> copy(texels, texels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    std::vector<float> copy(texels,
+                            texels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     stbi_image_free(texels);
     return from_float_rgba(width, height, std::move(copy));
   }
@@ -46,7 +48,8 @@ std::shared_ptr<Texture> Texture::load(const std::filesystem::path& path) {
   std::shared_ptr<Texture> texture(new Texture());
   texture->width_ = width;
   texture->height_ = height;
-  texture->bytes_.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  texture->bytes_.assign(pixels,
+                         pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   stbi_image_free(pixels);
   return texture;
 }

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "platform/render/environment.h"
-#include "platform/render/render_list.h"
 #include "platform/render/node3d.h"
+#include "platform/render/render_list.h"
 
 namespace quarn {
 

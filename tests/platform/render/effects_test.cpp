@@ -14,8 +14,8 @@ TEST(CurveAndRamp, InterpolateBetweenStopsAndHoldBeyondTheEnds) {
     float x;
     float y;
   };
-  for (const Case c : {Case{-1, 0.32f}, Case{0, 0.32f}, Case{0.11f, 0.66f}, Case{0.22f, 1.0f}, Case{0.61f, 0.56f},
-                       Case{3, 0.12f}}) {
+  for (const Case c : {Case{-1, 0.32f}, Case{0, 0.32f}, Case{0.11f, 0.66f}, Case{0.22f, 1.0f},
+                       Case{0.61f, 0.56f}, Case{3, 0.12f}}) {
     EXPECT_NEAR(curve.sample(c.x), c.y, 1e-5f) << c.x;
   }
   const ColorRamp ramp({0.0f, 1.0f}, {{1, 0, 0, 1}, {0, 0, 1, 0}});
@@ -94,8 +94,9 @@ TEST(RibbonBuilder, BuildsCameraFacingQuadsOfTheGivenWidths) {
   const glm::vec3 camera{0, 0, 10};
   builder.add_strip({{{0, 0, 0}, 2.0f, {1, 0, 0, 1}}}, camera);
   EXPECT_TRUE(builder.empty());
-  builder.add_strip({{{0, 0, 0}, 2.0f, {1, 0, 0, 1}}, {{5, 0, 0}, 4.0f, {0, 1, 0, 0.5f}}, {{10, 0, 0}, 4.0f, {0, 0, 1, 0}}},
-                    camera, 0.45f);
+  builder.add_strip(
+      {{{0, 0, 0}, 2.0f, {1, 0, 0, 1}}, {{5, 0, 0}, 4.0f, {0, 1, 0, 0.5f}}, {{10, 0, 0}, 4.0f, {0, 0, 1, 0}}},
+      camera, 0.45f);
   const Surface surface = builder.take_surface(nullptr);
   ASSERT_EQ(surface.positions.size(), 12u);  // two segments, two triangles each
   EXPECT_TRUE(builder.empty());

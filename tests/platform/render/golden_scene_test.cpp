@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/camera3d.h"
@@ -118,7 +117,8 @@ TEST_F(GoldenScene, InstancedFieldWithPerInstanceColours) {
     glm::mat4 transform = glm::translate(glm::mat4(1), {x * 1.3f, 0.4f + 0.1f * float(i % 3), z * 1.3f});
     transform = glm::scale(transform, {1.0f, 1.0f + 0.5f * float(i % 4), 1.0f});
     field->set_instance_transform(std::size_t(i), transform);
-    field->set_instance_color(std::size_t(i), {float(i % 8) / 7.0f, float(i / 8) / 7.0f, 1.0f - float(i % 8) / 7.0f, 1});
+    field->set_instance_color(std::size_t(i),
+                              {float(i % 8) / 7.0f, float(i / 8) / 7.0f, 1.0f - float(i % 8) / 7.0f, 1});
   }
   auto node = std::make_unique<MultiMeshInstance3D>();
   node->multimesh = field;
@@ -148,7 +148,8 @@ TEST_F(GoldenScene, AdditiveParticleBurst) {
   burst->initial_velocity_max = 8.0f;
   burst->scale_min = 0.6f;
   burst->scale_max = 1.4f;
-  burst->color_ramp = ColorRamp({0.0f, 0.5f, 1.0f}, {{1.0f, 0.9f, 0.6f, 1.0f}, {1.0f, 0.45f, 0.1f, 0.8f}, {0.3f, 0.05f, 0.0f, 0.0f}});
+  burst->color_ramp = ColorRamp(
+      {0.0f, 0.5f, 1.0f}, {{1.0f, 0.9f, 0.6f, 1.0f}, {1.0f, 0.45f, 0.1f, 0.8f}, {0.3f, 0.05f, 0.0f, 0.0f}});
   auto* emitter = scene.add(std::move(burst));
   emitter->restart();
   emitter->advance(0.35f);

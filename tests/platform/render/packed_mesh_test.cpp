@@ -23,7 +23,8 @@ std::shared_ptr<Mesh> sample_mesh() {
     shells.uv0.push_back({rng.randf() * 30.0f, rng.randf() * 90.0f});
     shells.uv2.push_back({42.0f, rng.randf()});
   }
-  for (std::uint32_t i = 0; i + 2 < 40; i += 2) shells.indices.insert(shells.indices.end(), {i, i + 2, i + 1});
+  for (std::uint32_t i = 0; i + 2 < 40; i += 2)
+    shells.indices.insert(shells.indices.end(), {i, i + 2, i + 1});
   shells.material = Material::make_shader("building_baked");
   shells.material->set_uniform("u_window_glow", 0.3f);
   shells.material->set_uniform("u_tint", glm::vec3(0.1f, 0.2f, 0.3f));
@@ -89,7 +90,8 @@ TEST(PackedMesh, WillNotWriteWhatItCouldNotReadBack) {
       {"shader name with a parent step", [](Mesh& m) { m.surface(0).material->shader_name = "../secret"; }},
       {"uniform name with a dot", [](Mesh& m) { m.surface(0).material->set_uniform("u.glow", 1.0f); }},
       {"infinite uniform", [](Mesh& m) { m.surface(0).material->set_uniform("u_glow", INFINITY); }},
-      {"not-a-number vertex", [](Mesh& m) {
+      {"not-a-number vertex",
+       [](Mesh& m) {
          Surface s = m.surface(1);
          s.positions[0].x = NAN;
          ASSERT_TRUE(m.set_surface(1, s));
@@ -101,7 +103,8 @@ TEST(PackedMesh, WillNotWriteWhatItCouldNotReadBack) {
     std::string error;
     EXPECT_FALSE(PackedMesh::encode(*mesh, &error).has_value()) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
-    EXPECT_FALSE(PackedMesh::save(*mesh, std::filesystem::path(testing::TempDir()) / "spoilt.qmsh")) << c.what;
+    EXPECT_FALSE(PackedMesh::save(*mesh, std::filesystem::path(testing::TempDir()) / "spoilt.qmsh"))
+        << c.what;
   }
 }
 
@@ -129,13 +132,24 @@ TEST(PackedMesh, RefusesPayloadsThatBreakTheLayout) {
   const std::vector<Case> cases = {
       {"huge surface count", with_u32(0, 100000)},
       {"extra trailing byte", PackedMesh::wrap(payload + "x")},
-      {"unknown material kind", [&] { std::string e = payload; e[5] = 9; return PackedMesh::wrap(e); }()},
-      {"shader name leaving the folder", [&] {
+      {"unknown material kind",
+       [&] {
+         std::string e = payload;
+         e[5] = 9;
+         return PackedMesh::wrap(e);
+       }()},
+      {"shader name leaving the folder",
+       [&] {
          std::string e = payload;
          std::memcpy(e.data() + name_at + 2, "../../etc/pass", 14);
          return PackedMesh::wrap(e);
        }()},
-      {"wrong version", [&] { std::string f = PackedMesh::wrap(payload); f[4] = 7; return f; }()},
+      {"wrong version",
+       [&] {
+         std::string f = PackedMesh::wrap(payload);
+         f[4] = 7;
+         return f;
+       }()},
       {"not a mesh file", std::string("PNG\x89 not a mesh at all")},
   };
   for (const Case& c : cases) {

@@ -37,7 +37,8 @@ class RenderTest : public testing::Test {
                                     double max_fraction = 0.01) {
     const std::filesystem::path golden =
         std::filesystem::path(QUARN_TEST_SOURCE_DIR) / "tests/platform/render/golden" / (name + ".png");
-    if (const char* update = std::getenv("QUARN_UPDATE_GOLDEN"); update != nullptr && std::string(update) == "1") {
+    if (const char* update = std::getenv("QUARN_UPDATE_GOLDEN");
+        update != nullptr && std::string(update) == "1") {
       ASSERT_TRUE(image.save_png(golden));
       return;
     }
@@ -46,7 +47,8 @@ class RenderTest : public testing::Test {
     ASSERT_TRUE(image.save_png(actual_path));
     ASSERT_TRUE(expected.has_value()) << "missing golden image " << golden;
     const double fraction = image.differing_fraction(*expected, tolerance);
-    EXPECT_LE(fraction, max_fraction) << name << " differs from its golden image; this run's image: " << actual_path;
+    EXPECT_LE(fraction, max_fraction)
+        << name << " differs from its golden image; this run's image: " << actual_path;
   }
 
   static std::unique_ptr<GlContext> context_;

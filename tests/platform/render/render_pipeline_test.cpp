@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-
 #include <stb/stb_image_write.h>
 
 #include "platform/render/camera3d.h"
-#include "platform/render/world_environment.h"
 #include "platform/render/mesh_instance3d.h"
 #include "platform/render/primitive_meshes.h"
+#include "platform/render/world_environment.h"
 #include "render_fixture.h"
 
 namespace quarn {
@@ -32,7 +31,9 @@ std::shared_ptr<Material> flat(glm::vec4 colour, BlendMode blend = BlendMode::Op
   return material;
 }
 
-glm::u8vec4 centre(const RgbaImage& image) { return image.pixel(kSize / 2, kSize / 2); }
+glm::u8vec4 centre(const RgbaImage& image) {
+  return image.pixel(kSize / 2, kSize / 2);
+}
 
 using RenderPipeline = RenderTest;
 
@@ -42,8 +43,9 @@ TEST_F(RenderPipeline, CullModesFollowTheClockwiseFrontFace) {
     float camera_z;  // +5 sees the quad's front (it faces +z), -5 its back
     bool drawn;
   };
-  const Case cases[] = {{CullMode::Back, 5, true},      {CullMode::Back, -5, false},    {CullMode::Front, 5, false},
-                        {CullMode::Front, -5, true},    {CullMode::Disabled, 5, true}, {CullMode::Disabled, -5, true}};
+  const Case cases[] = {{CullMode::Back, 5, true},     {CullMode::Back, -5, false},
+                        {CullMode::Front, 5, false},   {CullMode::Front, -5, true},
+                        {CullMode::Disabled, 5, true}, {CullMode::Disabled, -5, true}};
   for (const Case& c : cases) {
     FlatScene scene;
     auto material = flat({1, 0, 0, 1});
@@ -155,8 +157,8 @@ TEST_F(RenderPipeline, BadShadersAreSkippedAndTheRestStillDraws) {
   const Case cases[] = {
       {"missing data file", Material::make_shader("no_such_shader_here"), true},
       {"name leaving the shader folder", Material::make_shader("../../etc/passwd"), true},
-      {"code that does not compile", Material::make_shader_code("test_broken", "void surface(inout Surface s) { oops; }"),
-       false},
+      {"code that does not compile",
+       Material::make_shader_code("test_broken", "void surface(inout Surface s) { oops; }"), false},
   };
   for (const Case& c : cases) {
     FlatScene scene;
@@ -203,7 +205,10 @@ TEST_F(RenderPipeline, BloomSpreadsLightBeyondBrightSurfaces) {
   auto* quad = scene.add_quad(flat({8, 8, 8, 1}));
   quad->scale = glm::vec3(0.3f);
   scene.camera->look_at_from({0, 0, 5}, {0, 0, 0});
-  const auto beside = [&] { return renderer_->render_to_image(*scene.root, *scene.camera, kSize, kSize).pixel(kSize / 2 + 10, kSize / 2); };
+  const auto beside = [&] {
+    return renderer_->render_to_image(*scene.root, *scene.camera, kSize, kSize)
+        .pixel(kSize / 2 + 10, kSize / 2);
+  };
   const auto plain = beside();
   environment->glow = true;
   environment->glow_threshold = 1.0f;

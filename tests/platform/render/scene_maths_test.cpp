@@ -19,7 +19,8 @@ void expect_near(const glm::vec3& a, const glm::vec3& b, float tolerance = 1e-4f
 }
 
 TEST(Node3D, EulerAnglesSurviveTheMatrixRoundTrip) {
-  const glm::vec3 cases[] = {{0.3f, -1.2f, 0.1f}, {-1.0f, 2.5f, -0.7f}, {0.0f, 3.0f, 0.0f}, {1.2f, 0.0f, 1.4f}};
+  const glm::vec3 cases[] = {
+      {0.3f, -1.2f, 0.1f}, {-1.0f, 2.5f, -0.7f}, {0.0f, 3.0f, 0.0f}, {1.2f, 0.0f, 1.4f}};
   for (const glm::vec3& euler : cases) {
     const glm::mat3 basis = Node3D::basis_of(euler);
     const glm::mat3 again = Node3D::basis_of(Node3D::euler_of(basis));
