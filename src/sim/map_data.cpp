@@ -141,7 +141,7 @@ bool read_water(const Json& file, MapData& map, std::string& error) {
   return read_whole(file, "water_res", DEFAULT_WATER_RES, map.water_res, error);
 }
 
-bool read_labels(const Json& file, MapData& map, std::string& error) {
+bool read_meta_and_labels(const Json& file, MapData& map, std::string& error) {
   JsonFieldReader read(file);
   std::optional<double> size_m;
   std::optional<std::string> name, subtitle;
@@ -213,7 +213,7 @@ std::string load_map_files(MapData& map, const fs::path& data_root, std::string_
   auto file = parse_json_lifting_long_strings(*text, &error);
   if (!file) return file_path.string() + ": " + error;
   if (!file->is_object()) return file_path.string() + " is not a JSON object";
-  if (!read_heights(*file, map, error) || !read_objects(*file, map, error) || !read_labels(*file, map, error) ||
+  if (!read_heights(*file, map, error) || !read_objects(*file, map, error) || !read_meta_and_labels(*file, map, error) ||
       !read_water(*file, map, error)) {
     return file_path.string() + ": " + error;
   }
