@@ -36,6 +36,11 @@ enum Location : GLuint {
   kInstanceCustom,
 };
 
+// GL takes offsets into the bound buffer as pointers.
+const void* buffer_offset(std::size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
+
 void gather_node(Node& node, const glm::mat4& parent, RenderList& list) {
   if (!node.visible()) return;
   glm::mat4 global = parent;
@@ -553,9 +558,9 @@ void Renderer::bind_geometry(const DrawItem& item) {
     offset = 0;
     for (const Stream& s : streams) {
       glEnableVertexAttribArray(s.location);
-      glVertexAttribPointer(
-          s.location, s.width, GL_FLOAT, GL_FALSE, stride * static_cast<GLsizei>(sizeof(float)),
-          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset) * sizeof(float)));
+      glVertexAttribPointer(s.location, s.width, GL_FLOAT, GL_FALSE,
+                            stride * static_cast<GLsizei>(sizeof(float)),
+                            buffer_offset(static_cast<std::size_t>(offset) * sizeof(float)));
       offset += s.width;
     }
     if (!surface.indices.empty()) {
@@ -588,9 +593,8 @@ void Renderer::bind_geometry(const DrawItem& item) {
     for (GLuint i = 0; i < 6; ++i) {
       const GLuint location = kInstanceColumn0 + i;
       glEnableVertexAttribArray(location);
-      glVertexAttribPointer(
-          location, 4, GL_FLOAT, GL_FALSE, stride,
-          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(i) * 4 * sizeof(float)));
+      glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
+                            buffer_offset(std::size_t{i} * 4 * sizeof(float)));
       glVertexAttribDivisor(location, 1);
     }
   }

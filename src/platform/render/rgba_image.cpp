@@ -76,7 +76,7 @@ double RgbaImage::differing_fraction(const RgbaImage& other, int tolerance) cons
       }
     }
   }
-  return static_cast<double>(differing) / static_cast<double>(bytes_.size() / 4);
+  return static_cast<double>(differing) / (static_cast<double>(width_) * static_cast<double>(height_));
 }
 
 }  // namespace quarn
