@@ -16,13 +16,7 @@ Json points_around(const MapBuilder& map, GroundPoint centre, int count, double 
   std::vector<GroundPoint> taken;
   for (int k = 0; k < count; ++k) {
     const double a = turn + 2.0 * M_PI * k / count;
-    GroundPoint p = map.open_point_near(centre.x + std::cos(a) * radius, centre.z + std::sin(a) * radius);
-    for (const GroundPoint& q : taken) {
-      if (std::hypot(p.x - q.x, p.z - q.z) < 25.0) {
-        p = map.open_point_near(centre.x + std::cos(a) * radius * 1.8, centre.z + std::sin(a) * radius * 1.8);
-        break;
-      }
-    }
+    const GroundPoint p = map.open_point_near(centre.x + std::cos(a) * radius, centre.z + std::sin(a) * radius, taken);
     taken.push_back(p);
     out.push_back(meta_point(p));
   }

@@ -14,6 +14,7 @@ namespace {
 constexpr double MIN_BUILDING_H = 3.2;
 constexpr double OPEN_CLEARANCE = 14.0;
 constexpr double EDGE_MARGIN = 400.0;
+constexpr double MIN_SPACING = 30.0;
 
 void put_float(std::vector<std::uint8_t>& out, double v) {
   const auto bits = std::bit_cast<std::uint32_t>(static_cast<float>(v));
@@ -186,7 +187,7 @@ bool MapBuilder::near_building(double x, double z, double margin) const {
   return false;
 }
 
-GroundPoint MapBuilder::open_point_near(double x, double z) const {
+GroundPoint MapBuilder::open_point_near(double x, double z, const std::vector<GroundPoint>& taken) const {
   GroundPoint best{x, z};
   double best_d = 1e18;
   for (const Road& road : roads_) {
@@ -205,6 +206,8 @@ GroundPoint MapBuilder::open_point_near(double x, double z) const {
         if (px < EDGE_MARGIN || pz < EDGE_MARGIN || px > size_m_ - EDGE_MARGIN || pz > size_m_ - EDGE_MARGIN) continue;
         if (is_water(px, pz) || is_water(px + 25, pz) || is_water(px - 25, pz) || is_water(px, pz + 25) ||
             is_water(px, pz - 25))
+          continue;
+        if (std::any_of(taken.begin(), taken.end(), [&](GroundPoint t) { return std::hypot(t.x - px, t.z - pz) < MIN_SPACING; }))
           continue;
         if (near_building(px, pz, OPEN_CLEARANCE)) continue;
         best = {px, pz};

@@ -68,8 +68,9 @@ class MapBuilder {
   // Whether a building footprint grown by `margin` covers the point.
   bool near_building(double x, double z, double margin) const;
   // The nearest point on a carriageway (class 1 and up) to (x, z) that is dry, at least 14 m from every
-  // building and 400 m inside the map: spawn, rally and objective points are picked with it.
-  GroundPoint open_point_near(double x, double z) const;
+  // building, 400 m inside the map and 30 m from every point of `taken`: spawn, rally and objective
+  // points are picked with it.
+  GroundPoint open_point_near(double x, double z, const std::vector<GroundPoint>& taken = {}) const;
 
   const std::vector<GenBuilding>& buildings() const { return buildings_; }
   const std::vector<GenTree>& trees() const { return trees_; }

@@ -128,9 +128,10 @@ GroundLook build_tokyo(MapBuilder& map) {
       {{0, 16500}, {6000, 16000}, {12000, 16800}, {16000, 17000}},
       {{3500, 0}, {3800, 8000}, {3200, 14000}, {3600, 20000}},
       {{14300, 0}, {14600, 6000}, {14000, 12000}, {14800, 16500}}};
-  for (const auto& road : arterials) {
-    map.reserve_corridor(road, 20.0);
-    map.add_road(4, 26.0, road);
+  // The radial highways and the inner rings are main roads; the outer ring roads one class lower.
+  for (std::size_t k = 0; k < arterials.size(); ++k) {
+    map.reserve_corridor(arterials[k], 20.0);
+    map.add_road(k < 5 ? 4 : 3, k < 5 ? 26.0 : 20.0, arterials[k]);
   }
   for (const auto* line : {&YAMANOTE, &CHUO}) {
     // Walkways along the tracks.
