@@ -91,4 +91,13 @@ void HSlider::gui_input(InputEvent& event) {
   }
 }
 
+void HSlider::visibility_changed() {
+  Control::visibility_changed();
+  // A hidden slider gets no release: its drag ends here.
+  if (dragging_ && !is_visible_in_tree()) {
+    dragging_ = false;
+    drag_ended.emit();
+  }
+}
+
 }  // namespace quarn

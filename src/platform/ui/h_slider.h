@@ -30,6 +30,7 @@ class HSlider : public Control {
   glm::vec2 content_minimum_size() const override;
   void draw(Canvas& canvas) override;
   void gui_input(InputEvent& event) override;
+  void visibility_changed() override;
 
  private:
   // Clamps and snaps; true when the value changed.

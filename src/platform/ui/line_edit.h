@@ -12,7 +12,7 @@ namespace quarn {
 
 // One line of text entry. A press gives it the keyboard focus and opens the system's text input (IME);
 // typed and committed text is appended, Backspace removes the last character, Enter submits. The text
-// never holds more than `max_length` code points (0: no limit), whether typed, pasted or set.
+// never holds more than `max_length` code points (0: no limit), whether typed or set.
 class LineEdit : public Control {
  public:
   explicit LineEdit(std::string name = {});

@@ -210,8 +210,10 @@ TEST_F(ControlInput, SliderDragsSnapsAndSetsWithoutSignal) {
   slider->set_range(0.0, 100.0, 1.0);
   std::vector<double> changes;
   int drags = 0;
+  int ends = 0;
   slider->value_changed.connect([&](double v) { changes.push_back(v); });
   slider->drag_started.connect([&] { ++drags; });
+  slider->drag_ended.connect([&] { ++ends; });
   layout();
   slider->set_value_no_signal(80.0);
   EXPECT_TRUE(changes.empty());
@@ -224,6 +226,15 @@ TEST_F(ControlInput, SliderDragsSnapsAndSetsWithoutSignal) {
   mouse({999, 112}, false);
   EXPECT_EQ(changes, (std::vector<double>{25.0, 75.0, 100.0}));
   EXPECT_FALSE(slider->dragging());
+  EXPECT_EQ(ends, 1);
+
+  // Hidden mid-drag: the release never comes, the drag ends anyway.
+  mouse({150, 112}, true);
+  slider->hide();
+  EXPECT_FALSE(slider->dragging());
+  EXPECT_EQ(ends, 2);
+  mouse({150, 112}, false);
+  EXPECT_EQ(ends, 2);
 }
 
 }  // namespace
