@@ -720,11 +720,12 @@ void Renderer::render(Node& root, const Camera3D& camera, int width, int height,
 
   FrameView view;
   view.fov = camera.fov;
-  view.near = camera.near;
-  view.far = camera.far;
+  // A zero near plane would put every depth at the same value.
+  view.near = std::max(camera.near, 1e-3f);
+  view.far = std::max(camera.far, view.near * 2.0f);
   view.aspect = static_cast<float>(width) / static_cast<float>(height);
   view.view = camera.view_matrix();
-  view.projection_maths = camera.projection_matrix(view.aspect);
+  view.projection_maths = glm::perspective(glm::radians(view.fov), view.aspect, view.near, view.far);
   view.projection = reversed_projection(view.fov, view.aspect, view.near, view.far, clip_control_);
   view.camera_position = glm::vec3(glm::inverse(view.view)[3]);
   view.environment = &environment;
