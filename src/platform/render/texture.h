@@ -27,6 +27,9 @@ class Texture {
   int height() const { return height_; }
   bool is_float() const { return !float_texels_.empty(); }
 
+  // Settings read at upload. 8-bit colour images are sRGB-encoded and read back linear; masks,
+  // normal maps and other data images must clear `srgb`.
+  bool srgb = true;
   bool repeat = true;
   bool filter_linear = true;
   bool mipmaps = true;

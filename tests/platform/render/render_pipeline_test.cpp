@@ -175,6 +175,25 @@ TEST_F(RenderPipeline, BadShadersAreSkippedAndTheRestStillDraws) {
   }
 }
 
+TEST_F(RenderPipeline, ColourTexturesAreReadLinearAndDataTexturesAsStored) {
+  const auto grey_after = [&](bool srgb) {
+    auto texture = Texture::from_image(RgbaImage(4, 4, {128, 128, 128, 255}));
+    texture->srgb = srgb;
+    auto material = flat({1, 1, 1, 1});
+    material->albedo_texture = texture;
+    FlatScene scene;
+    scene.camera->look_at_from({0, 0, 5}, {0, 0, 0});
+    scene.add_quad(material);
+    auto world = std::make_unique<WorldEnvironment>();
+    world->environment = std::make_shared<Environment>();
+    world->environment->white = 1000.0f;  // all but linear tone mapping near black
+    scene.root->add_child(std::move(world));
+    return centre(renderer_->render_to_image(*scene.root, *scene.camera, kSize, kSize)).r;
+  };
+  // A data texel of 0.5 comes out brighter than the colour texel 128, which is 0.22 in linear light.
+  EXPECT_GT(grey_after(false), grey_after(true) + 30);
+}
+
 TEST_F(RenderPipeline, PanoramaSkyLoadsFromAnHdrFileAndTakesItsEnergy) {
   const std::vector<float> texels(8 * 4 * 3, 0.25f);
   const auto path = std::filesystem::path(testing::TempDir()) / "flat_sky.hdr";
