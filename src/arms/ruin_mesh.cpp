@@ -105,12 +105,15 @@ glm::vec3 f3(double x, double y, double z) {
 }
 
 double ruin_height(RuinPieces& pieces, double h) {
-  if (h >= 10.0) return std::clamp(h * pieces.uniform(0.09, 0.19) + pieces.uniform(0.7, 2.2), 3.0, 14.0);
+  if (h >= 10.0) {
+    const double share = pieces.uniform(0.09, 0.19);
+    return std::clamp(h * share + pieces.uniform(0.7, 2.2), 3.0, 14.0);
+  }
   if (h >= 5.0) return pieces.uniform(1.6, 3.4);
   return pieces.uniform(0.8, 1.8);
 }
 
-struct RuinBase {
+struct RuinParams {
   double w = 0.0;
   double d = 0.0;
   double h = 0.0;
@@ -120,7 +123,7 @@ struct RuinBase {
   double wall = 0.0;    // thickness
 };
 
-void add_wall_stubs(RuinPieces& pieces, const RuinBase& ruin) {
+void add_wall_stubs(RuinPieces& pieces, const RuinParams& ruin) {
   struct Side {
     double cx, cz, length;
     bool along_z;
@@ -143,8 +146,8 @@ void add_wall_stubs(RuinPieces& pieces, const RuinBase& ruin) {
       if (pieces.chance() < 0.22) sh *= 0.45;
       const double sw = s * pieces.uniform(0.78, 1.02);
       const double th = ruin.wall * pieces.uniform(0.75, 1.25);
-      const glm::vec3 color = scaled(ruin.tint, pieces.uniform(0.86, 1.16));
-      const glm::vec3 c = blended(color, {0.2f, 0.17f, 0.15f}, pieces.uniform(0.0, 0.3));
+      const glm::vec3 shade = scaled(ruin.tint, pieces.uniform(0.86, 1.16));
+      const glm::vec3 c = blended(shade, {0.2f, 0.17f, 0.15f}, pieces.uniform(0.0, 0.3));
       const double yaw = (side.along_z ? std::numbers::pi / 2 : 0.0) + pieces.uniform(-0.05, 0.05);
       pieces.box(side.cx + ax * along, side.cz + az * along, b + sh / 2, f3(sw, sh, th), yaw, glm::mat3(1.0f),
                  {c, c * glm::vec3(0.88f, 0.86f, 0.84f), c * glm::vec3(0.55f, 0.52f, 0.5f)});
@@ -160,7 +163,7 @@ void add_wall_stubs(RuinPieces& pieces, const RuinBase& ruin) {
   }
 }
 
-void add_fallen_slabs(RuinPieces& pieces, const RuinBase& ruin) {
+void add_fallen_slabs(RuinPieces& pieces, const RuinParams& ruin) {
   const int count = ruin.height > 2.2 ? 3 : 1;
   for (int i = 0; i < count; ++i) {
     const double sx = pieces.uniform(0.32, 0.68) * ruin.w;
@@ -177,7 +180,7 @@ void add_fallen_slabs(RuinPieces& pieces, const RuinBase& ruin) {
   }
 }
 
-void add_cores(RuinPieces& pieces, const RuinBase& ruin) {
+void add_cores(RuinPieces& pieces, const RuinParams& ruin) {
   if (ruin.h < 16.0) return;
   const double core_top = std::clamp(ruin.height * pieces.uniform(1.15, 1.55), 3.2, 16.0);
   const int count = 2 + static_cast<int>(std::floor(3.0 * pieces.chance()));
@@ -205,7 +208,7 @@ void add_cores(RuinPieces& pieces, const RuinBase& ruin) {
   }
 }
 
-void add_rubble_pads(RuinPieces& pieces, const RuinBase& ruin) {
+void add_rubble_pads(RuinPieces& pieces, const RuinParams& ruin) {
   const int nx = std::clamp(static_cast<int>(std::ceil(ruin.w / 6.5)), 1, 4);
   const int nz = std::clamp(static_cast<int>(std::ceil(ruin.d / 6.5)), 1, 4);
   const double cell_x = ruin.w / nx;
@@ -235,7 +238,7 @@ void add_rubble_pads(RuinPieces& pieces, const RuinBase& ruin) {
   }
 }
 
-glm::vec3 debris_color(RuinPieces& pieces, const RuinBase& ruin) {
+glm::vec3 debris_color(RuinPieces& pieces, const RuinParams& ruin) {
   const double pick = pieces.chance();
   if (pick < 0.46) return scaled({0.84f, 0.81f, 0.76f}, pieces.uniform(0.74, 1.0));
   if (pick < 0.74) return scaled(blended(ruin.facade, {0.8f, 0.76f, 0.7f}, 0.76), pieces.uniform(0.78, 1.0));
@@ -243,7 +246,7 @@ glm::vec3 debris_color(RuinPieces& pieces, const RuinBase& ruin) {
   return scaled({0.34f, 0.3f, 0.27f}, pieces.uniform(0.8, 1.1));
 }
 
-void add_debris_mound(RuinPieces& pieces, const RuinBase& ruin) {
+void add_debris_mound(RuinPieces& pieces, const RuinParams& ruin) {
   const double area = ruin.w * ruin.d;
   const int count = std::clamp(static_cast<int>(std::floor(area / 9.0)), 16, 88);
   const double spill = std::clamp(1.6 + 0.05 * std::max(ruin.w, ruin.d), 1.6, 5.8);
@@ -271,7 +274,7 @@ void add_debris_mound(RuinPieces& pieces, const RuinBase& ruin) {
   }
 }
 
-void add_loose_rebar(RuinPieces& pieces, const RuinBase& ruin) {
+void add_loose_rebar(RuinPieces& pieces, const RuinParams& ruin) {
   for (int i = 0; i < 7; ++i) {
     const double angle = TAU * pieces.chance();
     const double radius = std::sqrt(pieces.chance()) * 0.85;
@@ -288,7 +291,7 @@ void add_loose_rebar(RuinPieces& pieces, const RuinBase& ruin) {
 
 RuinMesh build_ruin_mesh(const RuinBuilding& building) {
   RuinPieces pieces(building);
-  RuinBase ruin;
+  RuinParams ruin;
   ruin.w = building.w;
   ruin.d = building.d;
   ruin.h = building.h;
