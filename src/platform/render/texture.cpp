@@ -58,8 +58,22 @@ Texture::~Texture() {
   if (handle_ != 0) glDeleteTextures(1, &handle_);
 }
 
+bool Texture::set_image(const RgbaImage& image) {
+  if (is_float() || image.width() != width_ || image.height() != height_) return false;
+  bytes_ = image.bytes();
+  stale_ = true;
+  return true;
+}
+
 unsigned Texture::gl_handle() {
+  if (handle_ != 0 && stale_) {
+    glBindTexture(GL_TEXTURE_2D, handle_);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bytes_.data());
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    stale_ = false;
+  }
   if (handle_ != 0) return handle_;
+  stale_ = false;
   glGenTextures(1, &handle_);
   glBindTexture(GL_TEXTURE_2D, handle_);
   if (is_float()) {

@@ -34,6 +34,10 @@ class Texture {
   bool filter_linear = true;
   bool mipmaps = true;
 
+  // Replaces the texels of an 8-bit texture (damage maps rewritten during play); uploaded at next use.
+  // Refused (false) for a float texture or a different size.
+  bool set_image(const RgbaImage& image);
+
   // The GL texture name, uploading first if needed. Needs a current GL context.
   unsigned gl_handle();
 
@@ -44,6 +48,7 @@ class Texture {
   std::vector<std::uint8_t> bytes_;
   std::vector<float> float_texels_;
   unsigned handle_ = 0;
+  bool stale_ = false;
 };
 
 }  // namespace quarn

@@ -194,6 +194,21 @@ TEST_F(RenderPipeline, ColourTexturesAreReadLinearAndDataTexturesAsStored) {
   EXPECT_GT(grey_after(false), grey_after(true) + 30);
 }
 
+TEST_F(RenderPipeline, RewrittenTexelsShowAtTheNextFrame) {
+  auto texture = Texture::from_image(RgbaImage(2, 2, {255, 0, 0, 255}));
+  auto material = flat({1, 1, 1, 1});
+  material->albedo_texture = texture;
+  FlatScene scene;
+  scene.camera->look_at_from({0, 0, 5}, {0, 0, 0});
+  scene.add_quad(material);
+  EXPECT_GT(centre(renderer_->render_to_image(*scene.root, *scene.camera, kSize, kSize)).r, 200);
+  ASSERT_TRUE(texture->set_image(RgbaImage(2, 2, {0, 255, 0, 255})));
+  const auto pixel = centre(renderer_->render_to_image(*scene.root, *scene.camera, kSize, kSize));
+  EXPECT_LT(pixel.r, 40);
+  EXPECT_GT(pixel.g, 200);
+  EXPECT_FALSE(texture->set_image(RgbaImage(3, 2)));
+}
+
 TEST_F(RenderPipeline, PanoramaSkyLoadsFromAnHdrFileAndTakesItsEnergy) {
   const std::vector<float> texels(8 * 4 * 3, 0.25f);
   const auto path = std::filesystem::path(testing::TempDir()) / "flat_sky.hdr";
