@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include "core/base64.h"
 #include "core/files.h"
@@ -37,7 +38,7 @@ std::string floats_base64(const std::vector<float>& values) {
 
 // Writes the map, its roads and a roster into a fresh data folder.
 fs::path make_data_folder() {
-  const fs::path root = fs::temp_directory_path() / "quarn_bench_map_load";
+  const fs::path root = fs::temp_directory_path() / fmt::format("quarn_bench_map_load_{}", getpid());
   fs::remove_all(root);
   Rng rng(7);
 

@@ -5,7 +5,9 @@
 #include <functional>
 #include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/base64.h"
 #include "core/files.h"
@@ -22,8 +24,9 @@ const fs::path FIXTURE = fs::path(QUARN_TEST_FIXTURES) / "maps";
 class MapDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Unique per process: other build folders may run the same test at the same time.
     root_ = fs::temp_directory_path() /
-            ("quarn_map_data_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            fmt::format("quarn_map_data_{}_{}", ::testing::UnitTest::GetInstance()->current_test_info()->name(), getpid());
     fs::remove_all(root_);
     fs::copy(FIXTURE, root_, fs::copy_options::recursive);
   }
