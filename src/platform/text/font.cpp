@@ -1,9 +1,9 @@
 #include "platform/text/font.h"
 
+#include <ft2build.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <ft2build.h>
 #include FT_FREETYPE_H
 #include <hb-ft.h>
 #include <hb.h>
@@ -37,8 +37,12 @@ std::uint32_t next_font_id() {
   return ++counter;
 }
 
-FT_Face as_face(void* p) { return static_cast<FT_Face>(p); }
-hb_font_t* as_hb(void* p) { return static_cast<hb_font_t*>(p); }
+FT_Face as_face(void* p) {
+  return static_cast<FT_Face>(p);
+}
+hb_font_t* as_hb(void* p) {
+  return static_cast<hb_font_t*>(p);
+}
 
 }  // namespace
 
@@ -46,8 +50,8 @@ Font::Font(std::string bytes, int face_index) : id_(next_font_id()), bytes_(std:
   FT_Library lib = freetype();
   if (!lib || bytes_.empty()) return;
   FT_Face face = nullptr;
-  if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(bytes_.data()), static_cast<FT_Long>(bytes_.size()),
-                         face_index, &face) != 0) {
+  if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(bytes_.data()),
+                         static_cast<FT_Long>(bytes_.size()), face_index, &face) != 0) {
     return;
   }
   if (!FT_IS_SCALABLE(face)) {
@@ -95,7 +99,9 @@ std::shared_ptr<Font> Font::load_file_or_default(const std::filesystem::path& pa
   return default_font();
 }
 
-int Font::clamp_size(int size) { return std::clamp(size, kMinSize, kMaxSize); }
+int Font::clamp_size(int size) {
+  return std::clamp(size, kMinSize, kMaxSize);
+}
 
 void Font::use_size(int size) const {
   size = clamp_size(size);
@@ -140,7 +146,9 @@ std::shared_ptr<const ShapedText> Font::shape(std::string_view text, int size) c
   return shaped;
 }
 
-float Font::string_width(std::string_view text, int size) const { return shape(text, size)->width; }
+float Font::string_width(std::string_view text, int size) const {
+  return shape(text, size)->width;
+}
 
 std::vector<float> Font::char_advances(std::string_view text, int size) const {
   // Byte offset of each code point's start, then every glyph's advance goes to the code point that

@@ -81,7 +81,7 @@ class Font {
 
   std::uint32_t id_;
   std::string bytes_;
-  void* face_ = nullptr;  // FT_Face
+  void* face_ = nullptr;     // FT_Face
   void* hb_font_ = nullptr;  // hb_font_t*
   mutable int current_size_ = 0;
   mutable std::unordered_map<std::string, std::shared_ptr<const ShapedText>> shape_cache_;

@@ -9,9 +9,13 @@ namespace quarn {
 
 namespace {
 
-bool is_space(char32_t c) { return c == U' ' || c == U'\t'; }
+bool is_space(char32_t c) {
+  return c == U' ' || c == U'\t';
+}
 
-bool in(char32_t c, std::u32string_view set) { return set.find(c) != std::u32string_view::npos; }
+bool in(char32_t c, std::u32string_view set) {
+  return set.find(c) != std::u32string_view::npos;
+}
 
 // Advances that line up one to one with utf8_decode's code points.
 std::vector<float> advances_of(const Font& font, std::string_view text, const std::vector<char32_t>& chars,
@@ -89,14 +93,17 @@ bool is_closing_punctuation(char32_t c) {
   return in(c, U"。，、．：；？！）」』】》〉〕｝］〙〗…‥・”’％ー々〜～｡､!%),.:;?]}");
 }
 
-bool is_opening_punctuation(char32_t c) { return in(c, U"（「『【《〈〔｛［〘〖“‘([{"); }
+bool is_opening_punctuation(char32_t c) {
+  return in(c, U"（「『【《〈〔｛［〘〖“‘([{");
+}
 
 std::vector<TextLine> wrap_text(const Font& font, std::string_view text, int size, float max_width) {
   std::vector<TextLine> lines;
   std::size_t from = 0;
   while (true) {
     const std::size_t newline = text.find('\n', from);
-    const std::string_view paragraph = text.substr(from, newline == std::string_view::npos ? text.npos : newline - from);
+    const std::string_view paragraph =
+        text.substr(from, newline == std::string_view::npos ? text.npos : newline - from);
     if (paragraph.empty()) {
       lines.push_back({});
     } else {

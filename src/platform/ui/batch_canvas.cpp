@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-
 #include <glm/geometric.hpp>
+#include <numbers>
 
 #include "platform/text/font.h"
 #include "platform/text/glyph_atlas.h"
@@ -16,9 +15,13 @@ namespace {
 
 constexpr int kCornerSegments = 8;
 
-glm::vec2 perp(glm::vec2 v) { return {-v.y, v.x}; }
+glm::vec2 perp(glm::vec2 v) {
+  return {-v.y, v.x};
+}
 
-Color transparent(Color c) { return c.with_alpha(0.0f); }
+Color transparent(Color c) {
+  return c.with_alpha(0.0f);
+}
 
 Color color_at(const std::vector<Color>& colors, std::size_t i) {
   if (colors.empty()) return {};
@@ -47,7 +50,9 @@ std::vector<glm::vec2> rounded_outline(const Rect2& rect, float radius) {
   return out;
 }
 
-float cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+float cross(glm::vec2 a, glm::vec2 b) {
+  return a.x * b.y - a.y * b.x;
+}
 
 bool inside_triangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
   const float d1 = cross(b - a, p - a);
@@ -103,7 +108,8 @@ void BatchCanvas::triangle(glm::vec2 a, Color ca, glm::vec2 b, Color cb, glm::ve
   vertex(c, {}, cc);
 }
 
-void BatchCanvas::quad(glm::vec2 a, Color ca, glm::vec2 b, Color cb, glm::vec2 c, Color cc, glm::vec2 d, Color cd) {
+void BatchCanvas::quad(glm::vec2 a, Color ca, glm::vec2 b, Color cb, glm::vec2 c, Color cc, glm::vec2 d,
+                       Color cd) {
   triangle(a, ca, b, cb, c, cc);
   triangle(a, ca, c, cc, d, cd);
 }
@@ -224,11 +230,12 @@ void BatchCanvas::stroke(Points points, std::vector<Color> colors, float width, 
     const Color cp = cols[i];
     const Color cq = cols[j];
     if (core > 0.0f) {
-      quad(p + miters[i] * core, cp, q + miters[j] * core, cq, q - miters[j] * core, cq, p - miters[i] * core, cp);
+      quad(p + miters[i] * core, cp, q + miters[j] * core, cq, q - miters[j] * core, cq, p - miters[i] * core,
+           cp);
     }
     if (outer > core) {
-      quad(p + miters[i] * core, cp, p + miters[i] * outer, transparent(cp), q + miters[j] * outer, transparent(cq),
-           q + miters[j] * core, cq);
+      quad(p + miters[i] * core, cp, p + miters[i] * outer, transparent(cp), q + miters[j] * outer,
+           transparent(cq), q + miters[j] * core, cq);
       quad(p - miters[i] * core, cp, q - miters[j] * core, cq, q - miters[j] * outer, transparent(cq),
            p - miters[i] * outer, transparent(cp));
     }
@@ -331,7 +338,8 @@ void BatchCanvas::style_box(const StyleBox& style, const Rect2& rect) {
   const float border = std::clamp(style.border_width, 0.0f, std::min(rect.size.x, rect.size.y) * 0.5f);
   const Points edge = rounded_outline(rect, radius);
   const bool has_border = border > 0.0f && style.border_color.a > 0.0f;
-  const Points inside = has_border ? rounded_outline(rect.grown(-border), std::max(radius - border, 0.0f)) : edge;
+  const Points inside =
+      has_border ? rounded_outline(rect.grown(-border), std::max(radius - border, 0.0f)) : edge;
   if (style.draw_center && style.bg_color.a > 0.0f) fill_fan(inside, style.bg_color);
   if (has_border) ring(inside, style.border_color, edge, style.border_color);
   const Color rim = has_border ? style.border_color : style.bg_color;
@@ -340,7 +348,8 @@ void BatchCanvas::style_box(const StyleBox& style, const Rect2& rect) {
   }
 }
 
-void BatchCanvas::textured_rect(const std::shared_ptr<const CanvasTexture>& texture, const Rect2& rect, glm::vec2 uv0, glm::vec2 uv1, Color color) {
+void BatchCanvas::textured_rect(const std::shared_ptr<const CanvasTexture>& texture, const Rect2& rect,
+                                glm::vec2 uv0, glm::vec2 uv1, Color color) {
   begin_range(texture);
   const glm::vec2 lo = rect.position;
   const glm::vec2 hi = rect.end();
@@ -367,14 +376,16 @@ void BatchCanvas::text(const DrawCommand& c) {
   for (const ShapedGlyph& g : shaped->glyphs) {
     const AtlasGlyph& a = atlas.glyph(font, g.glyph, c.font_size);
     if (a.page) {
-      glm::vec2 origin = pen + glm::vec2(g.x_offset + static_cast<float>(a.left), -g.y_offset - static_cast<float>(a.top));
+      glm::vec2 origin =
+          pen + glm::vec2(g.x_offset + static_cast<float>(a.left), -g.y_offset - static_cast<float>(a.top));
       if (snap) {
         const glm::vec2 screen = full_.apply(origin);
         origin += glm::round(screen) - screen;
       }
       const Rect2 quad_rect{origin, {static_cast<float>(a.width), static_cast<float>(a.height)}};
       const glm::vec2 uv0(static_cast<float>(a.x) / page, static_cast<float>(a.y) / page);
-      const glm::vec2 uv1(static_cast<float>(a.x + a.width) / page, static_cast<float>(a.y + a.height) / page);
+      const glm::vec2 uv1(static_cast<float>(a.x + a.width) / page,
+                          static_cast<float>(a.y + a.height) / page);
       textured_rect(a.page, quad_rect, uv0, uv1, color);
     }
     pen.x += g.x_advance;

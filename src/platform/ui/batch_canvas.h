@@ -37,7 +37,8 @@ class BatchCanvas : public Canvas {
   void fill_polygon(const Points& points, const std::vector<Color>& colors);
   void disc(glm::vec2 center, float radius, Color color);
   void style_box(const StyleBox& style, const Rect2& rect);
-  void textured_rect(const std::shared_ptr<const CanvasTexture>& texture, const Rect2& rect, glm::vec2 uv0, glm::vec2 uv1, Color color);
+  void textured_rect(const std::shared_ptr<const CanvasTexture>& texture, const Rect2& rect, glm::vec2 uv0,
+                     glm::vec2 uv1, Color color);
   void text(const DrawCommand& command);
 
   // Pixels of the screen per unit of the current drawing space.

@@ -73,20 +73,28 @@ ButtonState Button::state() const {
 
 const StyleBox& Button::box() const {
   switch (state()) {
-    case ButtonState::hover: return look_.hover;
-    case ButtonState::pressed: return look_.pressed;
-    case ButtonState::disabled: return look_.disabled;
-    case ButtonState::normal: break;
+    case ButtonState::hover:
+      return look_.hover;
+    case ButtonState::pressed:
+      return look_.pressed;
+    case ButtonState::disabled:
+      return look_.disabled;
+    case ButtonState::normal:
+      break;
   }
   return look_.normal;
 }
 
 Color Button::text_color() const {
   switch (state()) {
-    case ButtonState::hover: return look_.text_hover;
-    case ButtonState::pressed: return look_.text_pressed;
-    case ButtonState::disabled: return look_.text_disabled;
-    case ButtonState::normal: break;
+    case ButtonState::hover:
+      return look_.text_hover;
+    case ButtonState::pressed:
+      return look_.text_pressed;
+    case ButtonState::disabled:
+      return look_.text_disabled;
+    case ButtonState::normal:
+      break;
   }
   return look_.text_normal;
 }
@@ -123,9 +131,10 @@ void Button::draw(Canvas& canvas) {
   float text_box = inner.size.x;
   if (icon_) {
     const glm::vec2 icon_size(static_cast<float>(icon_->width()), static_cast<float>(icon_->height()));
-    const float icon_x = text_.empty() ? inner.position.x + std::floor((inner.size.x - icon_size.x) * 0.5f) : x;
-    canvas.draw_texture_rect(icon_, {{icon_x, inner.position.y + std::floor((inner.size.y - icon_size.y) * 0.5f)},
-                                     icon_size});
+    const float icon_x =
+        text_.empty() ? inner.position.x + std::floor((inner.size.x - icon_size.x) * 0.5f) : x;
+    canvas.draw_texture_rect(
+        icon_, {{icon_x, inner.position.y + std::floor((inner.size.y - icon_size.y) * 0.5f)}, icon_size});
     x += icon_size.x + kIconGap;
     text_box -= icon_size.x + kIconGap;
   }

@@ -51,7 +51,8 @@ void Canvas::draw_arc(glm::vec2 center, float radius, float start_angle, float e
   point_count = std::max(point_count, 2);
   c.points.reserve(static_cast<std::size_t>(point_count));
   for (int i = 0; i < point_count; ++i) {
-    const float a = start_angle + (end_angle - start_angle) * static_cast<float>(i) / static_cast<float>(point_count - 1);
+    const float a =
+        start_angle + (end_angle - start_angle) * static_cast<float>(i) / static_cast<float>(point_count - 1);
     c.points.push_back(center + glm::vec2(std::cos(a), std::sin(a)) * radius);
   }
   c.colors = {color};
@@ -78,12 +79,13 @@ void Canvas::draw_polygon(std::vector<glm::vec2> points, std::vector<Color> colo
   submit(std::move(c));
 }
 
-void Canvas::draw_texture_rect(std::shared_ptr<const CanvasTexture> texture, const Rect2& rect, Color modulate) {
+void Canvas::draw_texture_rect(std::shared_ptr<const CanvasTexture> texture, const Rect2& rect,
+                               Color modulate) {
   draw_texture_rect_region(std::move(texture), rect, Rect2{}, modulate);
 }
 
-void Canvas::draw_texture_rect_region(std::shared_ptr<const CanvasTexture> texture, const Rect2& rect, const Rect2& source,
-                                      Color modulate) {
+void Canvas::draw_texture_rect_region(std::shared_ptr<const CanvasTexture> texture, const Rect2& rect,
+                                      const Rect2& source, Color modulate) {
   if (!texture) return;
   DrawCommand c;
   c.kind = DrawKind::texture_rect;
@@ -102,8 +104,8 @@ void Canvas::draw_gradient_rect(const Rect2& rect, Color top, Color bottom) {
   submit(std::move(c));
 }
 
-void Canvas::draw_string(std::shared_ptr<const Font> font, glm::vec2 baseline, std::string_view text, int size,
-                         Color color, HAlign align, float box_width) {
+void Canvas::draw_string(std::shared_ptr<const Font> font, glm::vec2 baseline, std::string_view text,
+                         int size, Color color, HAlign align, float box_width) {
   if (!font || text.empty()) return;
   DrawCommand c;
   c.kind = DrawKind::text;

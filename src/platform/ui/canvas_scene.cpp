@@ -49,7 +49,8 @@ struct DrawItem {
 struct Walk {
   std::map<int, std::vector<DrawItem>> layers;
 
-  void visit(Node& node, int layer, int z, const Transform2D& transform, Color modulate, std::optional<Rect2> clip) {
+  void visit(Node& node, int layer, int z, const Transform2D& transform, Color modulate,
+             std::optional<Rect2> clip) {
     if (!node.visible()) return;
     if (const auto order = node.layer_order()) {
       layer = *order;
@@ -94,7 +95,8 @@ void CanvasScene::draw(Node& root, TriangleBatch& out) {
   walk.visit(root, 0, 0, Transform2D{}, Color{}, std::nullopt);
   BatchCanvas canvas(out);
   for (auto& [order, items] : walk.layers) {
-    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) { return a.z < b.z; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.z < b.z; });
     for (const DrawItem& item : items) {
       canvas.set_base_transform(item.transform);
       canvas.set_modulate(item.modulate);

@@ -1,10 +1,10 @@
 #include "platform/ui/canvas_texture.h"
 
+#include <stb/stb_image.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-#include <stb/stb_image.h>
 
 #include "core/files.h"
 
@@ -43,9 +43,11 @@ std::shared_ptr<CanvasTexture> CanvasTexture::decode(std::string_view bytes) {
   return texture;
 }
 
-std::shared_ptr<CanvasTexture> CanvasTexture::from_rgba(int width, int height, std::vector<std::uint8_t> pixels) {
+std::shared_ptr<CanvasTexture> CanvasTexture::from_rgba(int width, int height,
+                                                        std::vector<std::uint8_t> pixels) {
   if (width < 1 || height < 1) return nullptr;
-  if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u) return nullptr;
+  if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u)
+    return nullptr;
   auto texture = std::make_shared<CanvasTexture>(width, height);
   texture->pixels_ = std::move(pixels);
   return texture;
@@ -53,7 +55,8 @@ std::shared_ptr<CanvasTexture> CanvasTexture::from_rgba(int width, int height, s
 
 void CanvasTexture::set_pixel(int x, int y, Color color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4u;
+  const std::size_t at =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4u;
   pixels_[at] = to_byte(color.r);
   pixels_[at + 1] = to_byte(color.g);
   pixels_[at + 2] = to_byte(color.b);
@@ -63,8 +66,10 @@ void CanvasTexture::set_pixel(int x, int y, Color color) {
 
 Color CanvasTexture::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-  const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4u;
-  return Color::rgb8(pixels_[at], pixels_[at + 1], pixels_[at + 2], static_cast<float>(pixels_[at + 3]) / 255.0f);
+  const std::size_t at =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4u;
+  return Color::rgb8(pixels_[at], pixels_[at + 1], pixels_[at + 2],
+                     static_cast<float>(pixels_[at + 3]) / 255.0f);
 }
 
 bool CanvasTexture::update_rgba(const std::vector<std::uint8_t>& pixels) {
@@ -81,8 +86,11 @@ void CanvasTexture::write_region(int x, int y, int w, int h, const std::uint8_t*
     for (int col = 0; col < w; ++col) {
       const int tx = x + col;
       if (tx < 0 || tx >= width_) continue;
-      const std::size_t to = (static_cast<std::size_t>(ty) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(tx)) * 4u;
-      const std::size_t from = (static_cast<std::size_t>(row) * static_cast<std::size_t>(w) + static_cast<std::size_t>(col)) * 4u;
+      const std::size_t to =
+          (static_cast<std::size_t>(ty) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(tx)) *
+          4u;
+      const std::size_t from =
+          (static_cast<std::size_t>(row) * static_cast<std::size_t>(w) + static_cast<std::size_t>(col)) * 4u;
       std::memcpy(&pixels_[to], rgba + from, 4);
     }
   }

@@ -4,7 +4,9 @@
 
 namespace quarn {
 
-Center::Center(std::string name) : Control(std::move(name)) { set_mouse_filter(MouseFilter::Pass); }
+Center::Center(std::string name) : Control(std::move(name)) {
+  set_mouse_filter(MouseFilter::Pass);
+}
 
 glm::vec2 Center::content_minimum_size() const {
   glm::vec2 out(0.0f);

@@ -26,11 +26,13 @@ std::optional<Color> Color::from_hex(std::string_view text) {
   return Color{channels[0], channels[1], channels[2], channels[3]};
 }
 
-Color Color::hex(std::string_view text) { return from_hex(text).value_or(Color{}); }
+Color Color::hex(std::string_view text) {
+  return from_hex(text).value_or(Color{});
+}
 
 Color Color::rgb8(int red, int green, int blue, float alpha) {
-  return {static_cast<float>(red) / 255.0f, static_cast<float>(green) / 255.0f, static_cast<float>(blue) / 255.0f,
-          alpha};
+  return {static_cast<float>(red) / 255.0f, static_cast<float>(green) / 255.0f,
+          static_cast<float>(blue) / 255.0f, alpha};
 }
 
 Color Color::lerp(const Color& to, float t) const {

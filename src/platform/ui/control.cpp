@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/common.hpp>
 
 #include "platform/tree.h"
@@ -17,20 +16,34 @@ struct PresetAnchors {
 
 PresetAnchors anchors_of(AnchorPreset preset) {
   switch (preset) {
-    case AnchorPreset::top_left: return {0, 0, 0, 0};
-    case AnchorPreset::top_right: return {1, 0, 1, 0};
-    case AnchorPreset::bottom_left: return {0, 1, 0, 1};
-    case AnchorPreset::bottom_right: return {1, 1, 1, 1};
-    case AnchorPreset::center_left: return {0, 0.5f, 0, 0.5f};
-    case AnchorPreset::center_top: return {0.5f, 0, 0.5f, 0};
-    case AnchorPreset::center_right: return {1, 0.5f, 1, 0.5f};
-    case AnchorPreset::center_bottom: return {0.5f, 1, 0.5f, 1};
-    case AnchorPreset::center: return {0.5f, 0.5f, 0.5f, 0.5f};
-    case AnchorPreset::left_wide: return {0, 0, 0, 1};
-    case AnchorPreset::top_wide: return {0, 0, 1, 0};
-    case AnchorPreset::right_wide: return {1, 0, 1, 1};
-    case AnchorPreset::bottom_wide: return {0, 1, 1, 1};
-    case AnchorPreset::full_rect: return {0, 0, 1, 1};
+    case AnchorPreset::top_left:
+      return {0, 0, 0, 0};
+    case AnchorPreset::top_right:
+      return {1, 0, 1, 0};
+    case AnchorPreset::bottom_left:
+      return {0, 1, 0, 1};
+    case AnchorPreset::bottom_right:
+      return {1, 1, 1, 1};
+    case AnchorPreset::center_left:
+      return {0, 0.5f, 0, 0.5f};
+    case AnchorPreset::center_top:
+      return {0.5f, 0, 0.5f, 0};
+    case AnchorPreset::center_right:
+      return {1, 0.5f, 1, 0.5f};
+    case AnchorPreset::center_bottom:
+      return {0.5f, 1, 0.5f, 1};
+    case AnchorPreset::center:
+      return {0.5f, 0.5f, 0.5f, 0.5f};
+    case AnchorPreset::left_wide:
+      return {0, 0, 0, 1};
+    case AnchorPreset::top_wide:
+      return {0, 0, 1, 0};
+    case AnchorPreset::right_wide:
+      return {1, 0, 1, 1};
+    case AnchorPreset::bottom_wide:
+      return {0, 1, 1, 1};
+    case AnchorPreset::full_rect:
+      return {0, 0, 1, 1};
   }
   return {0, 0, 0, 0};
 }
@@ -56,7 +69,9 @@ void preset_axis(float a0, float a1, float size, float margin, float& off0, floa
 
 }  // namespace
 
-Control* as_control(Node* node) { return dynamic_cast<Control*>(node); }
+Control* as_control(Node* node) {
+  return dynamic_cast<Control*>(node);
+}
 
 Control::Control(std::string name) : Node(std::move(name)) {}
 
@@ -98,7 +113,9 @@ void Control::set_rect(const Rect2& rect) {
   }
 }
 
-glm::vec2 Control::minimum_size() const { return glm::max(custom_minimum_size_, content_minimum_size()); }
+glm::vec2 Control::minimum_size() const {
+  return glm::max(custom_minimum_size_, content_minimum_size());
+}
 
 Transform2D Control::local_transform() const {
   Transform2D t = Transform2D::translation(rect_.position + pivot_);
@@ -112,14 +129,6 @@ Transform2D Control::global_transform() const {
     if (const Control* c = dynamic_cast<const Control*>(p)) t = c->local_transform() * t;
   }
   return t;
-}
-
-Color Control::global_modulate() const {
-  Color m = modulate_;
-  for (Node* p = parent(); p; p = p->parent()) {
-    if (const Control* c = dynamic_cast<const Control*>(p)) m = m * c->modulate_;
-  }
-  return m;
 }
 
 Rect2 Control::global_rect() const {
@@ -142,7 +151,9 @@ void Control::move_to_front() {
   p->add_child(std::move(self));
 }
 
-glm::vec2 Control::to_local(glm::vec2 window_point) const { return global_transform().inverse().apply(window_point); }
+glm::vec2 Control::to_local(glm::vec2 window_point) const {
+  return global_transform().inverse().apply(window_point);
+}
 
 bool Control::has_point(glm::vec2 window_point) const {
   if (!is_visible_in_tree()) return false;
@@ -170,7 +181,9 @@ void Control::release_focus() {
   focus_exited.emit();
 }
 
-bool Control::has_focus() const { return tree() && tree()->focus() == this; }
+bool Control::has_focus() const {
+  return tree() && tree()->focus() == this;
+}
 
 void Control::draw(Canvas&) {}
 
@@ -236,6 +249,8 @@ void Control::visibility_changed() {
   visibility_changed_signal.emit();
 }
 
-void Control::exit_tree() { release_focus(); }
+void Control::exit_tree() {
+  release_focus();
+}
 
 }  // namespace quarn

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <functional>
-
 #include <glm/vec2.hpp>
 
 #include "platform/node.h"
@@ -18,8 +17,20 @@ namespace quarn {
 enum class Side { left = 0, top = 1, right = 2, bottom = 3 };
 
 enum class AnchorPreset {
-  top_left, top_right, bottom_left, bottom_right, center_left, center_top, center_right, center_bottom, center,
-  left_wide, top_wide, right_wide, bottom_wide, full_rect,
+  top_left,
+  top_right,
+  bottom_left,
+  bottom_right,
+  center_left,
+  center_top,
+  center_right,
+  center_bottom,
+  center,
+  left_wide,
+  top_wide,
+  right_wide,
+  bottom_wide,
+  full_rect,
 };
 
 // How a container places a child along one axis: fill the cell, or keep the child's minimum size at
@@ -44,8 +55,12 @@ class Control : public Node {
   float anchor(Side side) const { return anchors_[static_cast<int>(side)]; }
   void set_offset(Side side, float value) { offsets_[static_cast<int>(side)] = value; }
   float offset(Side side) const { return offsets_[static_cast<int>(side)]; }
-  void set_anchors(float left, float top, float right, float bottom) { anchors_ = {left, top, right, bottom}; }
-  void set_offsets(float left, float top, float right, float bottom) { offsets_ = {left, top, right, bottom}; }
+  void set_anchors(float left, float top, float right, float bottom) {
+    anchors_ = {left, top, right, bottom};
+  }
+  void set_offsets(float left, float top, float right, float bottom) {
+    offsets_ = {left, top, right, bottom};
+  }
   std::array<float, 4> offsets() const { return offsets_; }
   void set_offsets(const std::array<float, 4>& offsets) { offsets_ = offsets; }
   // Anchors of the preset with all offsets 0 (the control takes its minimum size from the anchor point).
@@ -90,8 +105,6 @@ class Control : public Node {
   // The parent's transform, then position, then scale about the pivot.
   Transform2D local_transform() const;
   Transform2D global_transform() const;
-  // Modulate down the chain of controls.
-  Color global_modulate() const;
   // The window-space bounding box of the control (its corners through the global transform).
   Rect2 global_rect() const;
   // Draws above its siblings and their subtrees.

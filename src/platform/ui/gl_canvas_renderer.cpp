@@ -1,9 +1,9 @@
 #include "platform/ui/gl_canvas_renderer.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cstddef>
-
-#include <epoxy/gl.h>
 
 #include "core/log.h"
 #include "platform/ui/canvas_texture.h"
@@ -82,7 +82,8 @@ GlCanvasRenderer::GlCanvasRenderer() {
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
                         reinterpret_cast<void*>(offsetof(Vertex2D, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                        reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
                         reinterpret_cast<void*>(offsetof(Vertex2D, color)));
@@ -110,8 +111,8 @@ unsigned GlCanvasRenderer::texture_for(const std::shared_ptr<const CanvasTexture
   glBindTexture(GL_TEXTURE_2D, entry.id);
   if (entry.version != texture->version()) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture->pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture->pixels().data());
     const GLint filter = texture->linear_filter ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

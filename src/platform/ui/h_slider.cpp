@@ -37,7 +37,9 @@ void HSlider::set_value(double value) {
   if (apply(value)) value_changed.emit(value_);
 }
 
-void HSlider::set_value_no_signal(double value) { apply(value); }
+void HSlider::set_value_no_signal(double value) {
+  apply(value);
+}
 
 void HSlider::set_looks(const StyleBox& track, const StyleBox& fill, Color thumb, float thumb_radius) {
   track_ = track;
@@ -60,7 +62,9 @@ double HSlider::value_at(float local_x) const {
   return min_ + (max_ - min_) * t;
 }
 
-glm::vec2 HSlider::content_minimum_size() const { return {4.0f * thumb_radius_, 2.0f * thumb_radius_ + 4.0f}; }
+glm::vec2 HSlider::content_minimum_size() const {
+  return {4.0f * thumb_radius_, 2.0f * thumb_radius_ + 4.0f};
+}
 
 void HSlider::draw(Canvas& canvas) {
   const float y = std::floor((size().y - kTrackHeight) * 0.5f);

@@ -64,7 +64,9 @@ void Label::set_line_spacing(float pixels) {
   changed();
 }
 
-float Label::line_height() const { return std::ceil(font_->ascent(font_size_) + font_->descent(font_size_)); }
+float Label::line_height() const {
+  return std::ceil(font_->ascent(font_size_) + font_->descent(font_size_));
+}
 
 void Label::changed() {
   lines_width_.reset();
@@ -77,7 +79,8 @@ const std::vector<std::string>& Label::lines() const {
   if (lines_width_ && *lines_width_ == width) return lines_;
   lines_.clear();
   for (TextLine& line : wrap_text(*font_, text_, font_size_, autowrap_ ? std::max(width, 1.0f) : 0.0f)) {
-    lines_.push_back(clip_text_ && !autowrap_ ? clip_text(*font_, line.text, font_size_, width) : std::move(line.text));
+    lines_.push_back(clip_text_ && !autowrap_ ? clip_text(*font_, line.text, font_size_, width)
+                                              : std::move(line.text));
   }
   lines_width_ = width;
   return lines_;

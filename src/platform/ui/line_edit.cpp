@@ -1,8 +1,8 @@
 #include "platform/ui/line_edit.h"
 
-#include <cmath>
-
 #include <SDL.h>
+
+#include <cmath>
 
 #include "core/utf8.h"
 #include "platform/text/text_layout.h"
@@ -87,7 +87,8 @@ void LineEdit::erase_last() {
 
 glm::vec2 LineEdit::content_minimum_size() const {
   const StyleBox& style = has_focus() ? focused_ : normal_;
-  return glm::vec2(0.0f, std::ceil(font_->ascent(font_size_) + font_->descent(font_size_))) + style.margin_size();
+  return glm::vec2(0.0f, std::ceil(font_->ascent(font_size_) + font_->descent(font_size_))) +
+         style.margin_size();
 }
 
 void LineEdit::draw(Canvas& canvas) {
@@ -103,7 +104,8 @@ void LineEdit::draw(Canvas& canvas) {
   if (all_selected_ && !empty) {
     canvas.draw_rect({{inner.position.x, baseline - ascent}, {width, text_height}}, {0.4f, 0.5f, 0.8f, 0.5f});
   }
-  canvas.draw_string(font_, {inner.position.x, baseline}, shown, font_size_, empty ? placeholder_color_ : text_color_);
+  canvas.draw_string(font_, {inner.position.x, baseline}, shown, font_size_,
+                     empty ? placeholder_color_ : text_color_);
   if (has_focus()) {
     const float caret_x = inner.position.x + (empty ? 0.0f : width) + 1.0f;
     canvas.draw_rect({{caret_x, baseline - ascent}, {1.5f, text_height}}, text_color_);

@@ -4,7 +4,9 @@
 
 namespace quarn {
 
-Margin::Margin(std::string name) : Control(std::move(name)) { set_mouse_filter(MouseFilter::Pass); }
+Margin::Margin(std::string name) : Control(std::move(name)) {
+  set_mouse_filter(MouseFilter::Pass);
+}
 
 void Margin::set_margins(float left, float top, float right, float bottom) {
   left_ = left;
@@ -20,7 +22,8 @@ glm::vec2 Margin::content_minimum_size() const {
 }
 
 void Margin::arrange_children() {
-  const Rect2 inner{{left_, top_}, glm::max(size() - glm::vec2(left_ + right_, top_ + bottom_), glm::vec2(0.0f))};
+  const Rect2 inner{{left_, top_},
+                    glm::max(size() - glm::vec2(left_ + right_, top_ + bottom_), glm::vec2(0.0f))};
   for (Control* child : layout_children()) fit_child_in(*child, inner);
 }
 

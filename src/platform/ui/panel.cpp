@@ -16,10 +16,13 @@ glm::vec2 Panel::content_minimum_size() const {
 }
 
 void Panel::arrange_children() {
-  const Rect2 inner{{style_.margin_left, style_.margin_top}, glm::max(size() - style_.margin_size(), glm::vec2(0.0f))};
+  const Rect2 inner{{style_.margin_left, style_.margin_top},
+                    glm::max(size() - style_.margin_size(), glm::vec2(0.0f))};
   for (Control* child : layout_children()) fit_child_in(*child, inner);
 }
 
-void Panel::draw(Canvas& canvas) { canvas.draw_style_box(style_, {{0.0f, 0.0f}, size()}); }
+void Panel::draw(Canvas& canvas) {
+  canvas.draw_style_box(style_, {{0.0f, 0.0f}, size()});
+}
 
 }  // namespace quarn

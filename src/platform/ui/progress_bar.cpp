@@ -24,7 +24,9 @@ void ProgressBar::set_value(double value) {
   queue_redraw();
 }
 
-double ProgressBar::ratio() const { return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0; }
+double ProgressBar::ratio() const {
+  return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0;
+}
 
 void ProgressBar::set_show_percentage(bool on) {
   show_percentage_ = on;
@@ -48,7 +50,8 @@ void ProgressBar::set_text_color(Color color) {
 }
 
 glm::vec2 ProgressBar::content_minimum_size() const {
-  const float text = show_percentage_ ? std::ceil(font_->ascent(font_size_) + font_->descent(font_size_)) : 0.0f;
+  const float text =
+      show_percentage_ ? std::ceil(font_->ascent(font_size_) + font_->descent(font_size_)) : 0.0f;
   return {0.0f, std::max(text, background_.margin_size().y)};
 }
 

@@ -1,7 +1,6 @@
 #include "platform/ui/scroll.h"
 
 #include <algorithm>
-
 #include <glm/geometric.hpp>
 
 #include "platform/ui/button.h"

@@ -4,7 +4,9 @@
 
 namespace quarn {
 
-TextureRect::TextureRect(std::string name) : Control(std::move(name)) { set_mouse_filter(MouseFilter::Ignore); }
+TextureRect::TextureRect(std::string name) : Control(std::move(name)) {
+  set_mouse_filter(MouseFilter::Ignore);
+}
 
 void TextureRect::set_texture(std::shared_ptr<const CanvasTexture> texture) {
   texture_ = std::move(texture);
@@ -38,7 +40,8 @@ void TextureRect::draw(Canvas& canvas) {
       // The part of the image with the rectangle's aspect, centred.
       const float s = std::max(size().x / image.x, size().y / image.y);
       const glm::vec2 source = size() / s;
-      canvas.draw_texture_rect_region(texture_, {{0.0f, 0.0f}, size()}, {(image - source) * 0.5f, source}, tint_);
+      canvas.draw_texture_rect_region(texture_, {{0.0f, 0.0f}, size()}, {(image - source) * 0.5f, source},
+                                      tint_);
       break;
     }
   }

@@ -8,8 +8,8 @@
 namespace quarn {
 
 enum class StretchMode {
-  scale,          // fills the rectangle, aspect ignored
-  keep_aspect,    // whole image, centred, letter-boxed
+  scale,                // fills the rectangle, aspect ignored
+  keep_aspect,          // whole image, centred, letter-boxed
   keep_aspect_covered,  // covers the rectangle, centred, cropped
 };
 

@@ -11,7 +11,9 @@ struct Transform2D {
   glm::vec2 origin{0.0f, 0.0f};
 
   static Transform2D translation(glm::vec2 offset) { return {{1.0f, 0.0f}, {0.0f, 1.0f}, offset}; }
-  static Transform2D scaling(glm::vec2 factors) { return {{factors.x, 0.0f}, {0.0f, factors.y}, {0.0f, 0.0f}}; }
+  static Transform2D scaling(glm::vec2 factors) {
+    return {{factors.x, 0.0f}, {0.0f, factors.y}, {0.0f, 0.0f}};
+  }
 
   glm::vec2 apply(glm::vec2 p) const { return x_axis * p.x + y_axis * p.y + origin; }
   glm::vec2 apply_vector(glm::vec2 v) const { return x_axis * v.x + y_axis * v.y; }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/color.h"

@@ -6,7 +6,9 @@
 
 namespace quarn {
 
-Tween* Tween::create(Node& owner) { return owner.add_child(std::make_unique<Tween>()); }
+Tween* Tween::create(Node& owner) {
+  return owner.add_child(std::make_unique<Tween>());
+}
 
 Tween::Tween() : Node("Tween") {}
 
@@ -38,7 +40,8 @@ Tween& Tween::add(Step step) {
   return *this;
 }
 
-Tween& Tween::tween_float(std::function<float()> get, std::function<void(float)> set, float to, double seconds) {
+Tween& Tween::tween_float(std::function<float()> get, std::function<void(float)> set, float to,
+                          double seconds) {
   auto from = std::make_shared<float>(0.0f);
   Step step;
   step.duration = std::max(seconds, 0.0);
@@ -64,7 +67,8 @@ Tween& Tween::tween_vec2(std::function<glm::vec2()> get, std::function<void(glm:
   return add(std::move(step));
 }
 
-Tween& Tween::tween_color(std::function<Color()> get, std::function<void(Color)> set, Color to, double seconds) {
+Tween& Tween::tween_color(std::function<Color()> get, std::function<void(Color)> set, Color to,
+                          double seconds) {
   auto from = std::make_shared<Color>();
   Step step;
   step.duration = std::max(seconds, 0.0);
@@ -139,7 +143,8 @@ bool Tween::run_group(std::vector<Step>& group, double t, const Ref<Node>& self)
       }
     }
     const double local = t - step.delay;
-    const float fraction = step.duration > 0.0 ? static_cast<float>(std::min(local / step.duration, 1.0)) : 1.0f;
+    const float fraction =
+        step.duration > 0.0 ? static_cast<float>(std::min(local / step.duration, 1.0)) : 1.0f;
     if (step.apply) step.apply(ease(step.easing, fraction));
     if (fraction >= 1.0f) {
       step.done = true;

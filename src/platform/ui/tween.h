@@ -2,10 +2,9 @@
 
 #include <array>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "platform/node.h"
 #include "platform/ref.h"
@@ -38,7 +37,8 @@ class Tween : public Node {
 
   Tween& tween_float(std::function<float()> get, std::function<void(float)> set, float to, double seconds);
   Tween& tween_float_from(std::function<void(float)> set, float from, float to, double seconds);
-  Tween& tween_vec2(std::function<glm::vec2()> get, std::function<void(glm::vec2)> set, glm::vec2 to, double seconds);
+  Tween& tween_vec2(std::function<glm::vec2()> get, std::function<void(glm::vec2)> set, glm::vec2 to,
+                    double seconds);
   Tween& tween_color(std::function<Color()> get, std::function<void(Color)> set, Color to, double seconds);
   Tween& tween_interval(double seconds);
   Tween& tween_callback(std::function<void()> callback);
@@ -63,7 +63,7 @@ class Tween : public Node {
     double delay = 0.0;
     double duration = 0.0;
     Easing easing = Easing::linear;
-    std::function<void()> begin;      // captures the start value
+    std::function<void()> begin;       // captures the start value
     std::function<void(float)> apply;  // eased fraction 0..1
     std::function<void()> callback;
     bool started = false;

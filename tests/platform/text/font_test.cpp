@@ -1,8 +1,8 @@
 #include "platform/text/font.h"
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "platform/text/glyph_atlas.h"
 

@@ -10,7 +10,9 @@ namespace {
 
 constexpr int kSize = 20;
 
-std::shared_ptr<Font> font() { return Font::default_font(); }
+std::shared_ptr<Font> font() {
+  return Font::default_font();
+}
 
 std::string joined(const std::vector<TextLine>& lines) {
   std::string out;
@@ -19,7 +21,8 @@ std::string joined(const std::vector<TextLine>& lines) {
 }
 
 TEST(TextLayout, ChineseParagraphWrapsAtTheWidthWithoutSplittingACharacter) {
-  const std::string text = "点击地图上的城市标签，镜头将推近该地区并过渡到真实卫星影像。选择战区后将开始渲染城市与战场模型。";
+  const std::string text =
+      "点击地图上的城市标签，镜头将推近该地区并过渡到真实卫星影像。选择战区后将开始渲染城市与战场模型。";
   const float glyph = font()->char_advance(U'点', kSize);
   ASSERT_GT(glyph, 0.0f);
   const float width = glyph * 7.5f;
@@ -43,10 +46,8 @@ TEST(TextLayout, ClosingPunctuationIsCarriedWithThePreviousCharacter) {
     std::vector<std::string> lines;
   };
   const std::vector<Case> cases = {
-      {"选择初始战区。", {"选择初始", "战区。"}},
-      {"选择初始。战区", {"选择初", "始。战区"}},
-      {"选择初始，", {"选择初", "始，"}},
-      {"（选择）初始战区", {"（选择）", "初始战区"}},
+      {"选择初始战区。", {"选择初始", "战区。"}}, {"选择初始。战区", {"选择初", "始。战区"}},
+      {"选择初始，", {"选择初", "始，"}},         {"（选择）初始战区", {"（选择）", "初始战区"}},
       {"选择初（始战区", {"选择初", "（始战区"}},
   };
   for (const Case& c : cases) {

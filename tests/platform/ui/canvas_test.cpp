@@ -1,14 +1,14 @@
-#include <cmath>
-#include <numbers>
-
-#include <glm/common.hpp>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <glm/common.hpp>
+#include <numbers>
 
 #include "platform/text/font.h"
 #include "platform/ui/batch_canvas.h"
 #include "platform/ui/canvas_layer.h"
-#include "platform/ui/canvas_texture.h"
 #include "platform/ui/canvas_scene.h"
+#include "platform/ui/canvas_texture.h"
 #include "platform/ui/custom_draw.h"
 #include "platform/ui/recording_canvas.h"
 
@@ -22,7 +22,8 @@ float triangle_area(const TriangleBatch& batch, std::size_t first, std::size_t c
     const glm::vec2 a = batch.vertices[i].position;
     const glm::vec2 b = batch.vertices[i + 1].position;
     const glm::vec2 c = batch.vertices[i + 2].position;
-    const float alpha = (batch.vertices[i].color.a + batch.vertices[i + 1].color.a + batch.vertices[i + 2].color.a) / 3.0f;
+    const float alpha =
+        (batch.vertices[i].color.a + batch.vertices[i + 1].color.a + batch.vertices[i + 2].color.a) / 3.0f;
     area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f * alpha;
   }
   return area;
@@ -72,13 +73,27 @@ TEST(BatchCanvas, FilledShapesCoverTheirArea) {
     float area;
   };
   const std::vector<Case> cases = {
-      {"rect", [](Canvas& c) { c.draw_rect({{10, 10}, {30, 20}}, {}); }, 600.0f},
-      {"gradient", [](Canvas& c) { c.draw_gradient_rect({{0, 0}, {100, 330}}, {}, {}); }, 33000.0f},
+      {"rect",
+       [](Canvas& c) {
+         c.draw_rect({{10, 10}, {30, 20}}, {});
+       },
+       600.0f},
+      {"gradient",
+       [](Canvas& c) {
+         c.draw_gradient_rect({{0, 0}, {100, 330}}, {}, {});
+       },
+       33000.0f},
       // An L shape: concave, so a fan from its first point would cover too much.
       {"concave polygon",
-       [](Canvas& c) { c.draw_polygon({{0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 30}, {0, 30}}, {Color{}}); },
+       [](Canvas& c) {
+         c.draw_polygon({{0, 0}, {30, 0}, {30, 10}, {10, 10}, {10, 30}, {0, 30}}, {Color{}});
+       },
        500.0f},
-      {"disc", [](Canvas& c) { c.draw_circle({0, 0}, 20.0f, {}); }, std::numbers::pi_v<float> * 400.0f},
+      {"disc",
+       [](Canvas& c) {
+         c.draw_circle({0, 0}, 20.0f, {});
+       },
+       std::numbers::pi_v<float> * 400.0f},
   };
   for (const Case& c : cases) {
     TriangleBatch batch;
@@ -182,7 +197,9 @@ TEST(BatchCanvas, AlignedTextStaysInsideItsBox) {
     ASSERT_EQ(batch.ranges.size(), 1u);
     EXPECT_NE(batch.ranges[0].texture, nullptr);
     const Rect2 box = bounds(batch);
-    const float start = align == HAlign::left ? 100.0f : align == HAlign::center ? 100.0f + (118.0f - width) / 2 : 218.0f - width;
+    const float start = align == HAlign::left     ? 100.0f
+                        : align == HAlign::center ? 100.0f + (118.0f - width) / 2
+                                                  : 218.0f - width;
     EXPECT_NEAR(box.position.x, start, 3.0f) << static_cast<int>(align);
     EXPECT_LE(box.end().x, start + width + 1.0f);
     EXPECT_LT(box.position.y, 50.0f);  // glyphs rise above the baseline

@@ -1,5 +1,4 @@
 #include <SDL.h>
-
 #include <gtest/gtest.h>
 
 #include "core/utf8.h"

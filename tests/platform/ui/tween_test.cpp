@@ -15,16 +15,11 @@ TEST(Easing, CurvesAtFixedTimes) {
     float expected;
   };
   const std::vector<Case> cases = {
-      {Easing::linear, 0.3f, 0.3f},
-      {Easing::sine_in, 0.5f, 0.29289f},
-      {Easing::sine_out, 0.5f, 0.70711f},
-      {Easing::sine_out, 0.25f, 0.38268f},
-      {Easing::sine_in_out, 0.25f, 0.14645f},
-      {Easing::back_out, 0.5f, 1.08770f},  // overshoots
-      {Easing::back_out, 0.2f, 0.70580f},
-      {Easing::quint_out, 0.5f, 0.96875f},
-      {Easing::cubic_out, 0.5f, 0.875f},
-      {Easing::cubic_out, -1.0f, 0.0f},  // clamped
+      {Easing::linear, 0.3f, 0.3f},           {Easing::sine_in, 0.5f, 0.29289f},
+      {Easing::sine_out, 0.5f, 0.70711f},     {Easing::sine_out, 0.25f, 0.38268f},
+      {Easing::sine_in_out, 0.25f, 0.14645f}, {Easing::back_out, 0.5f, 1.08770f},  // overshoots
+      {Easing::back_out, 0.2f, 0.70580f},     {Easing::quint_out, 0.5f, 0.96875f},
+      {Easing::cubic_out, 0.5f, 0.875f},      {Easing::cubic_out, -1.0f, 0.0f},  // clamped
       {Easing::back_out, 2.0f, 1.0f},
   };
   for (const Case& c : cases) {
@@ -42,8 +37,8 @@ TEST(Tween, PropertySampledAtFixedTimesFollowsItsEasing) {
   control.set_modulate(Color{1.0f, 0.5f, 0.5f, 0.0f});
   Tween* tween = Tween::create(control);
   tween->tween_opacity(control, 1.0f, 0.4).set_ease(Easing::sine_out);
-  const std::vector<std::pair<double, float>> samples = {{0.1, 0.38268f}, {0.1, 0.70711f}, {0.1, 0.92388f},
-                                                         {0.1, 1.0f}};
+  const std::vector<std::pair<double, float>> samples = {
+      {0.1, 0.38268f}, {0.1, 0.70711f}, {0.1, 0.92388f}, {0.1, 1.0f}};
   for (const auto& [step, alpha] : samples) {
     tween->advance(step);
     EXPECT_NEAR(control.modulate().a, alpha, 1e-4f) << tween->elapsed();
@@ -63,7 +58,8 @@ TEST(Tween, StepsRunInSequenceOrTogetherWithDelays) {
   tween->tween_scale(control, {1.0f, 1.0f}, 0.2).set_ease(Easing::back_out);
   tween->tween_callback([&] { calls.push_back("end"); });
   // In parallel with the callback: an opacity fade that starts 0.05 s later.
-  tween->parallel().tween_float_from([&](float a) { control.set_modulate(Color{}.with_alpha(a)); }, 0.0f, 1.0f, 0.1)
+  tween->parallel()
+      .tween_float_from([&](float a) { control.set_modulate(Color{}.with_alpha(a)); }, 0.0f, 1.0f, 0.1)
       .delay(0.05);
   int finished = 0;
   tween->finished.connect([&] { ++finished; });
