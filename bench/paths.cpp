@@ -192,21 +192,35 @@ void BM_FindPath(benchmark::State& state) {
 }
 BENCHMARK(BM_FindPath)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Thirty units standing together ordered to one point about 4 km away, each to its own formation slot.
+// A random point of the main region within the query square.
+GroundPoint main_region_point(const CoverGrid& g, Rng& rng) {
+  const City& c = city();
+  for (;;) {
+    const GroundPoint p{c.extent_min + (c.extent_max - c.extent_min) * rng.randf(),
+                        c.extent_min + (c.extent_max - c.extent_min) * rng.randf()};
+    if (g.in_main_component(p.x, p.z) && g.segment_clear(p.x, p.z, p.x, p.z)) return p;
+  }
+}
+
+// Thirty units standing together in the street network, ordered to formation slots about 2 km away.
 void BM_GroupOrder(benchmark::State& state) {
   CoverGrid& g = grid();
-  const City& c = city();
-  const double mid = 0.5 * (c.extent_min + c.extent_max);
   Rng rng(30);
+  GroundPoint centre = main_region_point(g, rng);
+  GroundPoint target = main_region_point(g, rng);
+  while (std::hypot(target.x - centre.x, target.z - centre.z) < 1500 ||
+         std::hypot(target.x - centre.x, target.z - centre.z) > 2500) {
+    target = main_region_point(g, rng);
+  }
   std::vector<Query> order;
   for (int unit = 0; unit < 30; ++unit) {
-    const GroundPoint start{c.extent_min + 800 + 80 * rng.randf(), mid + 80 * rng.randf()};
-    const GroundPoint slot{mid + 2000 + 12.0 * (unit % 6), mid + 1500 + 12.0 * (unit / 6)};
-    order.push_back({start, slot});
+    const GroundPoint start = g.snap_to_main(centre.x + 60 * (rng.randf() - 0.5), centre.z + 60 * (rng.randf() - 0.5));
+    order.push_back({start, {target.x + 12.0 * (unit % 6 - 2.5), target.z + 12.0 * (unit / 6 - 2)}});
   }
   for (auto _ : state) {
     for (const Query& q : order) benchmark::DoNotOptimize(g.find_path(q.start.x, q.start.z, q.goal.x, q.goal.z));
   }
+  state.counters["distance_m"] = std::hypot(target.x - centre.x, target.z - centre.z);
 }
 BENCHMARK(BM_GroupOrder)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -247,10 +261,10 @@ void BM_UnreachableGoal(benchmark::State& state) {
 }
 BENCHMARK(BM_UnreachableGoal)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The same cell queries through the jump search and through plain A*.
+// The same cell queries through the jump search and through plain A* (fewer of them: plain A* is slow).
 void BM_JumpVersusPlain(benchmark::State& state) {
   CoverGrid& g = grid();
-  const auto queries = random_queries(city(), 1000);
+  const auto queries = random_queries(city(), 200);
   std::vector<std::pair<GridCell, GridCell>> cells;
   for (const Query& q : queries) {
     const GroundPoint s = g.snap_to_main(q.start.x, q.start.z);
