@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/json_util.h"
+#include "sim/transient_marks.h"
 
 namespace quarn {
 
@@ -24,6 +25,9 @@ class ModelNode {
   virtual bool offers_tick_view() const { return false; }
   // aim is relative to the hull, not-a-number for none.
   virtual void tick_view(double /*dt*/, double /*aim*/, double /*speed*/, double /*recoil*/) {}
+  // Turns the model into a wreck with the models' shared wreck material (once).
+  virtual bool offers_make_wreck() const { return false; }
+  virtual void make_wreck() {}
 };
 
 // The rendered world.
@@ -33,6 +37,10 @@ class WorldService {
   virtual void build_objectives(const std::vector<Objective>& objectives) = 0;
   virtual void set_objective_owner(std::string_view objective_id, int owner, int viewer_side) = 0;
   virtual void attach_model(ModelNode& node) = 0;
+  // A plain box standing in for the wreck of a unit without a model of its own: size w x h x d m,
+  // centred at (x, y, z), turned by facing about the vertical.
+  virtual void add_wreck_box(double /*x*/, double /*y*/, double /*z*/, double /*w*/, double /*h*/, double /*d*/,
+                             double /*facing*/) {}
 };
 
 // The effects object.
@@ -41,6 +49,12 @@ class EffectsService {
   virtual ~EffectsService() = default;
   virtual void clear_transients() = 0;
   virtual void spawn_explosion(double x, double y, double z, double size, std::string_view kind) = 0;
+  virtual void spawn_muzzle(const MarkPoint& /*muzzle*/, const MarkPoint& /*aim*/, std::string_view /*weapon_kind*/) {}
+  virtual void spawn_tracer(const MarkPoint& /*from*/, const MarkPoint& /*to*/, const RgbColor& /*color*/,
+                            double /*width*/) {}
+  // surface: "ground", "metal" or "water".
+  virtual void spawn_impact(const MarkPoint& /*at*/, std::string_view /*surface*/, double /*scale*/) {}
+  virtual void spawn_wreck(const MarkPoint& /*at*/, double /*size*/) {}
 };
 
 // The sound object.

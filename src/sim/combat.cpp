@@ -209,7 +209,8 @@ double speed_mul(const Unit& unit) {
 
 std::optional<ShotResult> splash_hit(double power, double dist, double radius, const Unit& target,
                                      std::string_view code) {
-  if (dist > radius) return std::nullopt;
+  // A radius of 0 or less reaches nothing (and never divides by zero).
+  if (!(radius > 0.0) || dist > radius) return std::nullopt;
   ShotResult r;
   r.tclass = class_of(target.type);
   const double falloff = std::max(0.08, 1.0 - dist / radius);

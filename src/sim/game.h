@@ -18,6 +18,7 @@
 #include "sim/ai_team_state.h"
 #include "sim/battle_arm.h"
 #include "sim/battle_services.h"
+#include "sim/combat.h"
 #include "sim/deck.h"
 #include "sim/footprint.h"
 #include "sim/fort.h"
@@ -265,6 +266,34 @@ class Game {
   Unit* _spawn_safe(std::string_view type_id, double x, double z, int team, double facing);
   void _spawn_initial();
   void _spawn_tutorial();
+
+  // ---- Movement.
+  void _tick_movement(double dt);
+  // A unit that made no progress: a new path first, then a sidestep either way, else it gives up.
+  void _unstick(Unit& unit, double sidestep);
+  static bool _is_fire_support_unit(const Unit* unit);
+
+  // ---- Direct fire, kills and veterancy.
+  struct PickedWeapon {
+    const Weapon* w = nullptr;
+    int slot = 0;  // 1 primary, 2 secondary, 0 none
+  };
+  void _tick_combat(double dt);
+  Unit* _acquire(Unit& unit);
+  PickedWeapon _pick_weapon(const Unit& unit, const Unit& target) const;
+  void _fire(Unit& unit, Unit& target);
+  void _hit_target(Unit* shooter, Unit& target, ShotResult result);
+  void _pop_damage(const Unit& target, const ShotResult& result);
+  void _kill(Unit& unit, Unit* killer);
+
+  // ---- Vision.
+  void _tick_vision(double dt);
+  bool _los_clear(double x1, double z1, double x2, double z2) const;
+  bool is_visible_to_player(const Unit* unit) const;
+
+  // ---- Ordnance.
+  void _launch_shell(Unit& unit, double aim_x, double aim_z, double power, double arc_scale, double spread,
+                     std::string_view ammo, std::string_view trail = "shell");
 
   // ---- Field fortifications.
   FortEffect fort_at(double x, double z, int team) const;

@@ -69,11 +69,12 @@ void add_unit(Digest& d, const Unit& u) {
   d.add(u.type_id);
   d.add(u.nid);
   d.add(u.team);
+  // recoil_t is left out: only the model view ages it, so it differs with and without models.
   for (double v : {u.x, u.z, u.y, u.facing, u.hp, u.max_hp, u.group_speed_cap, u.cd, u.acq_t, u.suppress,
                    u.harden, u.rounds, u.rounds_max, u.rounds2, u.rounds2_max, u.cover, u.arrive_r, u.spot_t,
                    u.revealed, u.aim_mul, u.stuck_t, u.stuck_x, u.stuck_z, u.repath_cd, u.deploy_t, u.exposed_t,
                    u.ew_mode_cd, u.ai_ew_t, u.air_cd, u.air_flare_t, u.air_chaff_t, u.air_rwr_t, u.air_rocket_cd,
-                   u.air_aam_cd, u.recoil_t}) {
+                   u.air_aam_cd}) {
     d.add(v);
   }
   for (bool v : {u.dead, u.moving, u.hold_pos, u.spotted, u.ai_wait_transport, u.deployed, u.emitting,

@@ -59,15 +59,18 @@ void Game::tick(double dt) {
       const double rate = POINTS_RATE + POINTS_OBJ_RATE * owned_count_team(team);
       _team_add_money(team, rate * attacker_buff_mul("income_mul", team) * dt);
     }
-    // Movement comes here.
+    _tick_movement(dt);
     cover_tick += dt;
     if (cover_tick >= COVER_REFRESH_S) {
       cover_tick = 0.0;
       _refresh_cover();
     }
-    // Direct fire, fortifications, objective capture, buffs and the end check come here.
+    _tick_combat(dt);
+    // Fortifications, objective capture, buffs and the end check come here.
   }
-  // The computer opponent, vision and the tutorial come here.
+  // The computer opponent comes here.
+  _tick_vision(dt);
+  // The tutorial comes here.
   _tick_unit_views(dt);
   _update_effects(dt);
 }

@@ -20,12 +20,19 @@ struct Floater {
   double max = 0;
 };
 
+// A colour of the 3D marks, channels 0..1.
+struct RgbColor {
+  double r = 1;
+  double g = 1;
+  double b = 1;
+};
+
 struct Tracer {
   MarkPoint a;
   MarkPoint b;
   double life = 0;
   double max = 0;
-  std::string color;
+  RgbColor color;
 };
 
 struct Boom {

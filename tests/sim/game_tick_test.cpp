@@ -95,7 +95,7 @@ TEST_F(GameTickTest, OnlineEveryHumanTeamEarnsAndComputerTeamsDoNot) {
 TEST_F(GameTickTest, MarksAgeAndFloatersRise) {
   game.floaters.push_back({{0, 30, 0}, "-12", "#ff0", 1.1, 1.1});
   game.floaters.push_back({{0, 30, 0}, "升级", "#ff0", 2.0, 2.0});
-  game.tracers.push_back({{0, 0, 0}, {1, 1, 1}, 0.14, 0.14, "#fff"});
+  game.tracers.push_back({{0, 0, 0}, {1, 1, 1}, 0.14, 0.14, {1, 1, 1}});
   game.move_marks.push_back({10, 10, 2.0, 2.0});
   game._boom({5, 0, 5});
   game.tick(1.1);
