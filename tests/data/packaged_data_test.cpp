@@ -46,7 +46,7 @@ CoverGrid grid_for(const MapData& map) {
   return grid;
 }
 
-// Why a point is no place to put a unit, or empty when it is dry, open and reachable.
+// Why a point is no place to put a unit, or empty when it is dry, open and on the map's main region.
 std::string bad_ground(const MapData& map, const CoverGrid& grid, GroundPoint p) {
   if (!(p.x > 0 && p.z > 0 && p.x < map.size_m && p.z < map.size_m)) return "outside the map";
   if (map.is_water(p.x, p.z)) return "on water";
@@ -315,8 +315,16 @@ TEST_P(CityMapTest, LoadsWithItsCountsMetaAndImages) {
 TEST_P(CityMapTest, PutsEveryBattlePointOnDryOpenReachableGround) {
   const MapData map = load_map(GetParam());
   ASSERT_TRUE(map.meta.objectives && map.meta.rally && map.meta.tutorial && map.meta.tutorial->enemy);
-  const CoverGrid grid = grid_for(map);
+  CoverGrid grid = grid_for(map);
   for (const GroundPoint& p : meta_points(map.meta)) EXPECT_EQ(bad_ground(map, grid, p), "") << p.x << ", " << p.z;
+  // The attackers find their way from the rally point to the first two objectives.
+  const GroundPoint rally = *map.meta.rally;
+  for (std::size_t k = 0; k < 2; ++k) {
+    const MapObjective& o = (*map.meta.objectives)[k];
+    const auto path = grid.find_path(rally.x, rally.z, *o.x, *o.z);
+    ASSERT_FALSE(path.empty()) << "objective " << k;
+    EXPECT_LT(std::hypot(path.back().x - *o.x, path.back().z - *o.z), 90.0) << "objective " << k;
+  }
   // The opening places are distinct, so the units do not start on top of each other.
   for (const auto* list : {&map.meta.blue_spawns, &map.meta.yellow_spawns, &map.meta.red_spawns}) {
     for (std::size_t i = 0; i < list->size(); ++i) {

@@ -310,11 +310,11 @@ GroundLook build_manhattan(MapBuilder& map) {
 
   // The battle: Midtown's attackers come down from the Upper West Side.
   layout.objectives = {
-      {"times_square", "时代广场", at(-560, street_u(44)), 520, 420, 300, -29.0, "指挥中枢",
+      {"times_square", "时代广场", at(-560, street_u(44)), 520, 420, 300, 29.0, "指挥中枢",
        {{"income_mul", 1.25}, {"vision_mul", 1.1}}},
-      {"grand_central", "中央车站", at(260, street_u(42.5)), 480, 380, 300, -29.0, "铁路枢纽",
+      {"grand_central", "中央车站", at(260, street_u(42.5)), 480, 380, 300, 29.0, "铁路枢纽",
        {{"deploy_cost_mul", 0.85}, {"reinforce_gap_mul", 0.85}}},
-      {"empire_state", "帝国大厦", at(60, street_u(34)), 420, 360, 280, -29.0, "制高点观察",
+      {"empire_state", "帝国大厦", at(60, street_u(34)), 420, 360, 280, 29.0, "制高点观察",
        {{"support_cost_mul", 0.85}, {"air_cost_mul", 0.9}}},
   };
   layout.rally = at(-1100, street_u(66));
