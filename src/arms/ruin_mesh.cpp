@@ -62,9 +62,9 @@ class RuinPieces {
     rng_.seed(static_cast<std::uint64_t>(seed));
   }
 
-  // U(a, b).
+  // A uniform draw in [from, to).
   double uniform(double from, double to) { return from + (to - from) * static_cast<double>(rng_.randf()); }
-  // P.
+  // A uniform draw in [0, 1).
   double chance() { return static_cast<double>(rng_.randf()); }
 
   double base() const { return base_; }
@@ -76,7 +76,7 @@ class RuinPieces {
     world_box(lx, lz, y, size, turn(rot_ + local_turn) * shape, colors);
   }
 
-  // The same with a turn measured from the world's axes.
+  // A box at (lx, lz) of the building's frame with its whole rotation in world axes.
   void world_box(double lx, double lz, double y, const glm::vec3& size, const glm::mat3& rotation,
                  const PieceColors& colors) {
     const GroundPoint at = frame_.to_world(lx, lz);
