@@ -67,20 +67,48 @@ struct RosterRow {
 // Every row with the category, kind and model family the rules and the models rely on. The vehicle
 // us_recon takes the kind "ifv" (armoured target, no garrison); the scout team ru_recon takes "recon".
 const RosterRow ROSTER_ROWS[] = {
-    {"us_recon", "recon", "ifv", "ifv"},     {"us_sniper", "recon", "sniper", "inf"}, {"us_drone", "recon", "drone", "drone"},
-    {"us_inf", "inf", "inf", "inf"},         {"us_mg", "inf", "mg", "inf"},           {"us_atgm", "inf", "atgm", "inf"},
-    {"us_tank", "veh", "tank", "tank"},      {"us_tank2", "veh", "tank", "tank"},     {"us_ifv", "veh", "ifv", "ifv"},
-    {"us_atv", "veh", "atv", "atv"},         {"us_apc", "veh", "apc", "apc"},         {"us_apc2", "veh", "apc", "apc"},
-    {"us_sam", "sup", "sam", "sam"},         {"us_mlrs", "sup", "mlrs", "mlrs"},      {"us_arty", "sup", "arty", "spg"},
-    {"us_aa", "sup", "aa", "aa"},            {"us_ew", "sup", "ew", "ew"},            {"us_cbr", "sup", "radar", "radar"},
-    {"us_heli", "air", "heli", "heli"},      {"us_heli2", "air", "heli", "heli"},     {"us_f35", "plane", "jet", "jet"},
-    {"us_a10", "plane", "jet", "jet"},       {"ru_recon", "recon", "recon", "inf"},   {"ru_drone", "recon", "drone", "drone"},
-    {"ru_inf", "inf", "inf", "inf"},         {"ru_mg", "inf", "mg", "inf"},           {"ru_atgm", "inf", "atgm", "inf"},
-    {"ru_tank", "veh", "tank", "tank"},      {"ru_tank2", "veh", "tank", "tank"},     {"ru_ifv", "veh", "ifv", "ifv"},
-    {"ru_atv", "veh", "atv", "ifv"},         {"ru_apc", "veh", "apc", "apc"},         {"ru_apc2", "veh", "apc", "apc"},
-    {"ru_spaa", "sup", "aa", "aa"},          {"ru_mlrs", "sup", "mlrs", "mlrs"},      {"ru_spg", "sup", "spg", "spg"},
-    {"ru_ew", "sup", "ew", "ew"},            {"ru_aa", "sup", "aa", "aa"},            {"ru_cbr", "sup", "radar", "radar"},
-    {"ru_heli2", "air", "heli", "heli"},     {"ru_heli", "air", "heli", "heli"},      {"ru_su34", "plane", "jet", "jet"},
+    {"us_recon", "recon", "ifv", "ifv"},
+    {"us_sniper", "recon", "sniper", "inf"},
+    {"us_drone", "recon", "drone", "drone"},
+    {"us_inf", "inf", "inf", "inf"},
+    {"us_mg", "inf", "mg", "inf"},
+    {"us_atgm", "inf", "atgm", "inf"},
+    {"us_tank", "veh", "tank", "tank"},
+    {"us_tank2", "veh", "tank", "tank"},
+    {"us_ifv", "veh", "ifv", "ifv"},
+    {"us_atv", "veh", "atv", "atv"},
+    {"us_apc", "veh", "apc", "apc"},
+    {"us_apc2", "veh", "apc", "apc"},
+    {"us_sam", "sup", "sam", "sam"},
+    {"us_mlrs", "sup", "mlrs", "mlrs"},
+    {"us_arty", "sup", "arty", "spg"},
+    {"us_aa", "sup", "aa", "aa"},
+    {"us_ew", "sup", "ew", "ew"},
+    {"us_cbr", "sup", "radar", "radar"},
+    {"us_heli", "air", "heli", "heli"},
+    {"us_heli2", "air", "heli", "heli"},
+    {"us_f35", "plane", "jet", "jet"},
+    {"us_a10", "plane", "jet", "jet"},
+    {"ru_recon", "recon", "recon", "inf"},
+    {"ru_drone", "recon", "drone", "drone"},
+    {"ru_inf", "inf", "inf", "inf"},
+    {"ru_mg", "inf", "mg", "inf"},
+    {"ru_atgm", "inf", "atgm", "inf"},
+    {"ru_tank", "veh", "tank", "tank"},
+    {"ru_tank2", "veh", "tank", "tank"},
+    {"ru_ifv", "veh", "ifv", "ifv"},
+    {"ru_atv", "veh", "atv", "ifv"},
+    {"ru_apc", "veh", "apc", "apc"},
+    {"ru_apc2", "veh", "apc", "apc"},
+    {"ru_spaa", "sup", "aa", "aa"},
+    {"ru_mlrs", "sup", "mlrs", "mlrs"},
+    {"ru_spg", "sup", "spg", "spg"},
+    {"ru_ew", "sup", "ew", "ew"},
+    {"ru_aa", "sup", "aa", "aa"},
+    {"ru_cbr", "sup", "radar", "radar"},
+    {"ru_heli2", "air", "heli", "heli"},
+    {"ru_heli", "air", "heli", "heli"},
+    {"ru_su34", "plane", "jet", "jet"},
     {"ru_su25", "plane", "jet", "jet"},
 };
 
@@ -121,8 +149,8 @@ TEST_F(RosterTest, EveryRowSpellsOutItsFields) {
   for (const Json& r : json) {
     const std::string id = r.value("id", "");
     SCOPED_TRACE(id);
-    for (const char* key : {"name", "side", "cat", "kind", "arch", "cost", "avail", "hp", "armor", "speed", "vision",
-                            "fly", "w", "d", "h", "color"}) {
+    for (const char* key : {"name", "side", "cat", "kind", "arch", "cost", "avail", "hp", "armor", "speed",
+                            "vision", "fly", "w", "d", "h", "color"}) {
       EXPECT_TRUE(r.contains(key)) << key;
     }
     const UnitType& t = row(id);
@@ -131,7 +159,9 @@ TEST_F(RosterTest, EveryRowSpellsOutItsFields) {
     EXPECT_TRUE(t.flies() || t.move_speed() > 0.0);
     // Chinese display names: at least one character outside ASCII.
     const std::string name = t.display_name();
-    EXPECT_TRUE(std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7f; })) << name;
+    EXPECT_TRUE(std::any_of(name.begin(), name.end(), [](char c) {
+      return static_cast<unsigned char>(c) > 0x7f;
+    })) << name;
     // A scout team of armour 0 is an armoured target in direct fire: every gun must get through.
     for (const auto* w : {&t.wpn, &t.wpn2}) {
       if (*w) {
@@ -156,7 +186,8 @@ TEST_F(RosterTest, MeetsWhatTheRulesAskOfParticularRows) {
 
   for (const char* id : {"us_a10", "us_f35", "ru_su25", "ru_su34"}) {
     SCOPED_TRACE(id);
-    const auto& raw = *std::find_if(json.begin(), json.end(), [&](const Json& r) { return r.value("id", "") == id; });
+    const auto& raw =
+        *std::find_if(json.begin(), json.end(), [&](const Json& r) { return r.value("id", "") == id; });
     EXPECT_TRUE(raw.contains("strike"));
   }
   EXPECT_EQ(row("us_a10").deck_copies(), 4);
@@ -194,7 +225,8 @@ TEST_F(RosterTest, DefaultDecksFillEveryCategoryWithinItsCap) {
   const Deck us = default_deck("us", view);
   const auto& planes = us.cards("plane");
   for (const char* id : {"us_a10", "us_f35"}) {
-    EXPECT_TRUE(std::any_of(planes.begin(), planes.end(), [&](const DeckCard& c) { return c.id == id; })) << id;
+    EXPECT_TRUE(std::any_of(planes.begin(), planes.end(), [&](const DeckCard& c) { return c.id == id; }))
+        << id;
   }
 }
 
@@ -210,7 +242,8 @@ TEST(LegacyMapTest, HoldsTheCountsAndGroundTheBuiltInBattleExpects) {
   EXPECT_TRUE(std::filesystem::is_regular_file(map.ground_path));
 
   const CoverGrid grid = grid_for(map);
-  const auto blocked = std::count_if(grid.blocked.begin(), grid.blocked.end(), [](std::uint8_t b) { return b != 0; });
+  const auto blocked =
+      std::count_if(grid.blocked.begin(), grid.blocked.end(), [](std::uint8_t b) { return b != 0; });
   const double fraction = static_cast<double>(blocked) / static_cast<double>(grid.blocked.size());
   EXPECT_GT(fraction, 0.005);
   EXPECT_LT(fraction, 0.08);
@@ -247,7 +280,8 @@ std::vector<GroundPoint> meta_points(const MapMeta& meta) {
   std::vector<GroundPoint> out;
   for (const MapObjective& o : *meta.objectives) out.push_back({o.x.value_or(-1), o.z.value_or(-1)});
   out.push_back(*meta.rally);
-  for (const auto* list : {&meta.spawn_edges, &meta.blue_spawns, &meta.yellow_spawns, &meta.red_spawns, &meta.tutorial->blue}) {
+  for (const auto* list :
+       {&meta.spawn_edges, &meta.blue_spawns, &meta.yellow_spawns, &meta.red_spawns, &meta.tutorial->blue}) {
     out.insert(out.end(), list->begin(), list->end());
   }
   out.push_back(*meta.tutorial->enemy);
@@ -259,8 +293,9 @@ std::pair<int, int> png_size(const std::filesystem::path& path) {
   const auto bytes = read_file(path);
   if (!bytes || bytes->size() < 24 || bytes->compare(1, 3, "PNG") != 0) return {0, 0};
   auto be32 = [&](std::size_t at) {
-    return static_cast<int>(static_cast<unsigned char>((*bytes)[at]) << 24 | static_cast<unsigned char>((*bytes)[at + 1]) << 16 |
-                            static_cast<unsigned char>((*bytes)[at + 2]) << 8 | static_cast<unsigned char>((*bytes)[at + 3]));
+    return static_cast<int>(
+        static_cast<unsigned char>((*bytes)[at]) << 24 | static_cast<unsigned char>((*bytes)[at + 1]) << 16 |
+        static_cast<unsigned char>((*bytes)[at + 2]) << 8 | static_cast<unsigned char>((*bytes)[at + 3]));
   };
   return {be32(16), be32(20)};
 }
@@ -300,8 +335,9 @@ TEST_P(CityMapTest, LoadsWithItsCountsMetaAndImages) {
   EXPECT_TRUE(meta.cam_start && meta.cam_menu && meta.tutorial->cam);
   EXPECT_FALSE(meta.landmarks.empty());
   EXPECT_FALSE(meta.sign_zones.empty());
-  const std::set<std::string> kinds{"golden_gate", "empire_state", "chrysler", "one_vanderbilt", "bofa", "30rock", "432park",
-                                    "transamerica", "salesforce", "tmg", "cocoon", "docomo", "coit", "ferry_building"};
+  const std::set<std::string> kinds{"golden_gate", "empire_state", "chrysler",     "one_vanderbilt", "bofa",
+                                    "30rock",      "432park",      "transamerica", "salesforce",     "tmg",
+                                    "cocoon",      "docomo",       "coit",         "ferry_building"};
   for (const Json& l : meta.landmarks) EXPECT_TRUE(kinds.count(l.value("kind", ""))) << l.dump();
 
   for (const char* image : {"ground.jpg", "minimap.jpg"}) {
@@ -316,7 +352,8 @@ TEST_P(CityMapTest, PutsEveryBattlePointOnDryOpenReachableGround) {
   const MapData map = load_map(GetParam());
   ASSERT_TRUE(map.meta.objectives && map.meta.rally && map.meta.tutorial && map.meta.tutorial->enemy);
   CoverGrid grid = grid_for(map);
-  for (const GroundPoint& p : meta_points(map.meta)) EXPECT_EQ(bad_ground(map, grid, p), "") << p.x << ", " << p.z;
+  for (const GroundPoint& p : meta_points(map.meta))
+    EXPECT_EQ(bad_ground(map, grid, p), "") << p.x << ", " << p.z;
   // The attackers find their way from the rally point to the first two objectives.
   const GroundPoint rally = *map.meta.rally;
   for (std::size_t k = 0; k < 2; ++k) {

@@ -7,7 +7,11 @@ namespace quarn {
 namespace {
 
 Json camera(GroundPoint target, double dist, double yaw, double pitch) {
-  return {{"tx", meta_round(target.x)}, {"tz", meta_round(target.z)}, {"dist", dist}, {"yaw", yaw}, {"pitch", pitch}};
+  return {{"tx", meta_round(target.x)},
+          {"tz", meta_round(target.z)},
+          {"dist", dist},
+          {"yaw", yaw},
+          {"pitch", pitch}};
 }
 
 // `count` distinct open points around a centre, on a ring of the given radius.
@@ -16,7 +20,8 @@ Json points_around(const MapBuilder& map, GroundPoint centre, int count, double 
   std::vector<GroundPoint> taken;
   for (int k = 0; k < count; ++k) {
     const double a = turn + 2.0 * M_PI * k / count;
-    const GroundPoint p = map.open_point_near(centre.x + std::cos(a) * radius, centre.z + std::sin(a) * radius, taken);
+    const GroundPoint p =
+        map.open_point_near(centre.x + std::cos(a) * radius, centre.z + std::sin(a) * radius, taken);
     taken.push_back(p);
     out.push_back(meta_point(p));
   }
@@ -42,7 +47,12 @@ void compose_meta(MapBuilder& map, const BattleLayout& layout) {
                           {"x", meta_round(c.x)},
                           {"z", meta_round(c.z)},
                           {"r", o.r},
-                          {"zone", {{"cx", meta_round(c.x)}, {"cz", meta_round(c.z)}, {"hw", o.zone_hw}, {"hd", o.zone_hd}, {"rot", o.zone_rot_deg}}},
+                          {"zone",
+                           {{"cx", meta_round(c.x)},
+                            {"cz", meta_round(c.z)},
+                            {"hw", o.zone_hw},
+                            {"hd", o.zone_hd},
+                            {"rot", o.zone_rot_deg}}},
                           {"buff", {{"name", o.buff_name}, {"effects", o.effects}}}});
   }
   meta["objectives"] = objectives;
@@ -51,7 +61,8 @@ void compose_meta(MapBuilder& map, const BattleLayout& layout) {
   meta["rally"] = meta_point(rally);
   meta["spawn_edges"] = points_around(map, rally, 3, 450.0, 0.3);
   meta["blue_spawns"] = points_around(map, map.open_point_near(layout.blue.x, layout.blue.z), 4, 70.0, 0.2);
-  meta["yellow_spawns"] = points_around(map, map.open_point_near(layout.yellow.x, layout.yellow.z), 4, 70.0, 0.5);
+  meta["yellow_spawns"] =
+      points_around(map, map.open_point_near(layout.yellow.x, layout.yellow.z), 4, 70.0, 0.5);
   Json red = points_around(map, centres[0], 5, 180.0, 0.1);
   for (const Json& p : points_around(map, centres[1], 4, 160.0, 0.7)) red.push_back(p);
   meta["red_spawns"] = red;
@@ -69,7 +80,8 @@ void compose_meta(MapBuilder& map, const BattleLayout& layout) {
   meta["special_roads"] = layout.special_roads;
 }
 
-Json landmark(MapBuilder& map, const std::string& kind, double x, double z, double w, double d, double h, double rot) {
+Json landmark(MapBuilder& map, const std::string& kind, double x, double z, double w, double d, double h,
+              double rot) {
   map.reserve(x, z, std::hypot(w, d) * 0.6 + 8.0);
   GenBuilding base;
   base.x = x;
@@ -83,7 +95,8 @@ Json landmark(MapBuilder& map, const std::string& kind, double x, double z, doub
   base.roof = {120, 118, 112};
   base.style = 1;
   map.add_landmark_base(base);
-  return {{"kind", kind}, {"x", meta_round(x)}, {"z", meta_round(z)}, {"w", w}, {"d", d}, {"h", h}, {"rot", rot}};
+  return {{"kind", kind}, {"x", meta_round(x)}, {"z", meta_round(z)}, {"w", w}, {"d", d},
+          {"h", h},       {"rot", rot}};
 }
 
 }  // namespace quarn

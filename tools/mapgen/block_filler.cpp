@@ -21,12 +21,14 @@ Rgb pick_color(const std::vector<Rgb>& palette, Rng& rng, int jitter) {
   const Rgb base = palette[rng.randi() % palette.size()];
   Rgb out{};
   const int shift = static_cast<int>(rng.randf_range(-1.0f, 1.0f) * static_cast<float>(jitter));
-  for (int k = 0; k < 3; ++k) out[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(std::clamp(base[static_cast<std::size_t>(k)] + shift, 0, 255));
+  for (int k = 0; k < 3; ++k)
+    out[static_cast<std::size_t>(k)] =
+        static_cast<std::uint8_t>(std::clamp(base[static_cast<std::size_t>(k)] + shift, 0, 255));
   return out;
 }
 
-void fill_block(MapBuilder& map, Rng& rng, const FootprintFrame& frame, double rot, double length, double depth,
-                const BlockLook& look) {
+void fill_block(MapBuilder& map, Rng& rng, const FootprintFrame& frame, double rot, double length,
+                double depth, const BlockLook& look) {
   if (length < look.lot_min || depth < 8.0) return;
   auto place = [&](double lx, double lz, double w, double d, double h) {
     const GroundPoint c = frame.to_world(lx, lz);
@@ -50,8 +52,9 @@ void fill_block(MapBuilder& map, Rng& rng, const FootprintFrame& frame, double r
     const GroundPoint probe = frame.to_world(cursor + TOWER_MIN_FRONT / 2, 0);
     const double h = look.height(probe.x, probe.z, rng);
     if (h >= look.tower_height) {
-      const double front = std::min(length / 2 - cursor, static_cast<double>(rng.randf_range(
-                                                             static_cast<float>(TOWER_MIN_FRONT), static_cast<float>(TOWER_MAX_FRONT))));
+      const double front = std::min(
+          length / 2 - cursor, static_cast<double>(rng.randf_range(static_cast<float>(TOWER_MIN_FRONT),
+                                                                   static_cast<float>(TOWER_MAX_FRONT))));
       const double d = std::min(depth, 70.0) * rng.randf_range(0.78f, 0.95f);
       place(cursor + front / 2, 0, front - 2 * PARTY_GAP, d, h);
       towers.push_back({cursor, cursor + front});

@@ -25,8 +25,8 @@ struct BlockLook {
 
 // Fills a rectangular block: `length` along the frame's own x axis (the frontage), `depth` along its z
 // axis, centred on the frame's origin.
-void fill_block(MapBuilder& map, Rng& rng, const FootprintFrame& frame, double rot, double length, double depth,
-                const BlockLook& look);
+void fill_block(MapBuilder& map, Rng& rng, const FootprintFrame& frame, double rot, double length,
+                double depth, const BlockLook& look);
 
 // A colour of the palette with a little variation.
 Rgb pick_color(const std::vector<Rgb>& palette, Rng& rng, int jitter = 10);

@@ -17,7 +17,8 @@ GroundPoint grid_point(const GridDistrict& g, double a, double b) {
 }
 
 // Splits the line from (a0, b0) to (a1, b1) into the runs that lie on open, dry district ground.
-void lay_line(MapBuilder& map, const GridDistrict& g, double a0, double b0, double a1, double b1, LineRoad road) {
+void lay_line(MapBuilder& map, const GridDistrict& g, double a0, double b0, double a1, double b1,
+              LineRoad road) {
   if (road.t < 0) return;
   const double len = std::hypot(a1 - a0, b1 - b0);
   const int steps = std::max(1, static_cast<int>(len / RUN_STEP));
@@ -51,7 +52,8 @@ std::vector<double> grid_lines(double from, double to, double spacing, Rng& rng,
   const int n = static_cast<int>(std::floor((to - from) / spacing));
   for (int k = 0; k <= n; ++k) {
     double v = from + k * spacing;
-    if (jitter > 0 && k > 0 && k < n) v += rng.randf_range(static_cast<float>(-jitter), static_cast<float>(jitter));
+    if (jitter > 0 && k > 0 && k < n)
+      v += rng.randf_range(static_cast<float>(-jitter), static_cast<float>(jitter));
     out.push_back(v);
   }
   return out;

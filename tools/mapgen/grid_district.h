@@ -27,7 +27,7 @@ struct GridDistrict {
   std::function<LineRoad(int index)> a_road;
   std::function<LineRoad(int index)> b_road;
   double sidewalk = 3.0;
-  // Blocks shorter than this along both axes are left open (small squares).
+  // Blocks narrower than this either way are left open (small squares).
   double min_block = 20.0;
 };
 

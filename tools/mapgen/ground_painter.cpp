@@ -1,9 +1,9 @@
 #include "ground_painter.h"
 
+#include <stb_image_write.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <stb_image_write.h>
 
 #include "noise.h"
 
@@ -69,7 +69,9 @@ struct Canvas {
   }
 };
 
-std::uint8_t to_byte(double v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+std::uint8_t to_byte(double v) {
+  return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
 
 void mix_into(std::uint8_t* p, Rgb c, double amount) {
   for (int k = 0; k < 3; ++k) p[k] = to_byte(p[k] + (c[static_cast<std::size_t>(k)] - p[k]) * amount);
@@ -77,11 +79,16 @@ void mix_into(std::uint8_t* p, Rgb c, double amount) {
 
 Rgb road_colour(int t) {
   switch (t) {
-    case 0: return {176, 168, 150};
-    case 1: return {98, 96, 92};
-    case 2: return {86, 85, 83};
-    case 3: return {74, 74, 74};
-    default: return {62, 62, 64};
+    case 0:
+      return {176, 168, 150};
+    case 1:
+      return {98, 96, 92};
+    case 2:
+      return {86, 85, 83};
+    case 3:
+      return {74, 74, 74};
+    default:
+      return {62, 62, 64};
   }
 }
 
@@ -100,11 +107,13 @@ std::vector<std::uint8_t> GroundPainter::ground(int px) const {
   std::vector<float> heights(static_cast<std::size_t>(px) * px);
   for (int j = 0; j < px; ++j) {
     for (int i = 0; i < px; ++i) {
-      heights[static_cast<std::size_t>(j) * px + i] = static_cast<float>(map_.raw_height((i + 0.5) * m, (j + 0.5) * m));
+      heights[static_cast<std::size_t>(j) * px + i] =
+          static_cast<float>(map_.raw_height((i + 0.5) * m, (j + 0.5) * m));
     }
   }
   auto height = [&](int i, int j) {
-    return static_cast<double>(heights[static_cast<std::size_t>(std::clamp(j, 0, px - 1)) * px + static_cast<std::size_t>(std::clamp(i, 0, px - 1))]);
+    return static_cast<double>(heights[static_cast<std::size_t>(std::clamp(j, 0, px - 1)) * px +
+                                       static_cast<std::size_t>(std::clamp(i, 0, px - 1))]);
   };
   for (int j = 0; j < px; ++j) {
     for (int i = 0; i < px; ++i) {
@@ -121,12 +130,23 @@ std::vector<std::uint8_t> GroundPainter::ground(int px) const {
       }
       Rgb base = look_.urban;
       switch (map_.cover_at(x, z)) {
-        case LandCover::urban: break;
-        case LandCover::grass: base = look_.grass; break;
-        case LandCover::forest: base = look_.forest; break;
-        case LandCover::sand: base = look_.sand; break;
-        case LandCover::rail: base = look_.rail; break;
-        case LandCover::rock: base = look_.rock; break;
+        case LandCover::urban:
+          break;
+        case LandCover::grass:
+          base = look_.grass;
+          break;
+        case LandCover::forest:
+          base = look_.forest;
+          break;
+        case LandCover::sand:
+          base = look_.sand;
+          break;
+        case LandCover::rail:
+          base = look_.rail;
+          break;
+        case LandCover::rock:
+          base = look_.rock;
+          break;
       }
       // Hill shading with the light from the north-west, and a mottled texture.
       const double dhx = (height(i + 1, j) - height(i - 1, j)) * look_.height_scale / (2 * m);
@@ -142,7 +162,8 @@ std::vector<std::uint8_t> GroundPainter::ground(int px) const {
       if (road.t != t) continue;
       const Rgb colour = road_colour(t);
       for (std::size_t k = 0; k + 1 < road.pts.size(); ++k) {
-        canvas.segment(road.pts[k], road.pts[k + 1], road.w / 2 + (t > 0 ? 2.0 : 0.0), [&](std::uint8_t* p) { mix_into(p, colour, 0.85); });
+        canvas.segment(road.pts[k], road.pts[k + 1], road.w / 2 + (t > 0 ? 2.0 : 0.0),
+                       [&](std::uint8_t* p) { mix_into(p, colour, 0.85); });
       }
     }
   }
@@ -206,10 +227,14 @@ std::vector<std::uint8_t> shrink_rgb(const std::vector<std::uint8_t>& rgb, int p
         int sum = 0;
         for (int b = 0; b < factor; ++b) {
           for (int a = 0; a < factor; ++a) {
-            sum += rgb[(static_cast<std::size_t>(j * factor + b) * px + static_cast<std::size_t>(i * factor + a)) * 3 + static_cast<std::size_t>(k)];
+            sum += rgb[(static_cast<std::size_t>(j * factor + b) * px +
+                        static_cast<std::size_t>(i * factor + a)) *
+                           3 +
+                       static_cast<std::size_t>(k)];
           }
         }
-        out[(static_cast<std::size_t>(j) * out_px + i) * 3 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(sum / (factor * factor));
+        out[(static_cast<std::size_t>(j) * out_px + i) * 3 + static_cast<std::size_t>(k)] =
+            static_cast<std::uint8_t>(sum / (factor * factor));
       }
     }
   }

@@ -19,8 +19,8 @@ const GroundPoint TOLL_PLAZA{8200.0, 12250.0};
 const GroundPoint RALLY{8900.0, 12200.0};
 
 // The expressway runs along the valley floor from west to east.
-const Profile EXPRESSWAY_Z{{0, 13400}, {3000, 13000}, {6000, 12600}, {8200, 12420}, {10000, 12700}, {12500, 12900},
-                           {15000, 12500}, {20000, 11800}};
+const Profile EXPRESSWAY_Z{{0, 13400},     {3000, 13000},  {6000, 12600},  {8200, 12420},
+                           {10000, 12700}, {12500, 12900}, {15000, 12500}, {20000, 11800}};
 const Profile VALLEY_Z{{0, 12800}, {5000, 12500}, {10000, 12000}, {15000, 11900}, {20000, 11400}};
 
 double ground_m(const Noise& noise, double x, double z) {
@@ -47,9 +47,9 @@ GroundLook build_legacy(MapBuilder& map) {
   map.paint_cover([&](double x, double z, LandCover& c) {
     const double across = std::abs(z - VALLEY_Z(x));
     if (across > 2600) {
-      c = noise.value(x, z, 500.0) > 0.35 ? LandCover::forest : LandCover::grass;
+      c = noise.fbm(x, z, 900.0, 3) > 0.4 ? LandCover::forest : LandCover::grass;
     } else if (std::hypot(x - TOWN.x, z - TOWN.z) > 1700) {
-      c = noise.value(x, z, 260.0) > 0.55 ? LandCover::sand : LandCover::grass;  // fields
+      c = noise.fbm(x, z, 420.0, 3) > 0.56 ? LandCover::sand : LandCover::grass;  // fields
     } else {
       return false;
     }
@@ -58,8 +58,11 @@ GroundLook build_legacy(MapBuilder& map) {
 
   // Open ground the built-in layout needs: the rally area, the toll plaza, the town square, the
   // tutorial's start and the ground west of the plaza.
-  for (auto [x, z, r] : std::initializer_list<std::array<double, 3>>{{9050, 12380, 480}, {TOLL_PLAZA.x, TOLL_PLAZA.z, 200},
-                                                                      {TOWN.x, TOWN.z, 130}, {9720, 11440, 130}, {8100, 12000, 160}}) {
+  for (auto [x, z, r] : std::initializer_list<std::array<double, 3>>{{9050, 12380, 480},
+                                                                     {TOLL_PLAZA.x, TOLL_PLAZA.z, 200},
+                                                                     {TOWN.x, TOWN.z, 130},
+                                                                     {9720, 11440, 130},
+                                                                     {8100, 12000, 160}}) {
     map.reserve(x, z, r);
   }
   // The town hall comes first in the building list: tall and wide enough to hold a garrison, with
@@ -132,12 +135,14 @@ GroundLook build_legacy(MapBuilder& map) {
   for (int attempt = 0; attempt < 200000 && map.buildings().size() < LEGACY_BUILDINGS; ++attempt) {
     const double vx = rng.randf_range(300.0f, 19700.0f);
     const double vz = VALLEY_Z(vx) + rng.randf_range(-2400.0f, 2400.0f);
-    if (std::hypot((vx - TOWN.x) / 1.25, vz - TOWN.z) < 1700 || std::abs(vz - EXPRESSWAY_Z(vx)) < 80) continue;
+    if (std::hypot((vx - TOWN.x) / 1.25, vz - TOWN.z) < 1700 || std::abs(vz - EXPRESSWAY_Z(vx)) < 80)
+      continue;
     const double rot = rng.randf_range(-0.6f, 0.6f);
     if (map.roads().size() < LEGACY_ROADS) {
       const double c = std::cos(rot);
       const double s = std::sin(rot);
-      map.add_road(rng.randf() < 0.3 ? 0 : 1, 6.0, {{vx - 120 * c, vz - 120 * s}, {vx + 120 * c, vz + 120 * s}});
+      map.add_road(rng.randf() < 0.3 ? 0 : 1, 6.0,
+                   {{vx - 120 * c, vz - 120 * s}, {vx + 120 * c, vz + 120 * s}});
     }
     for (int h = 0; h < 8 && map.buildings().size() < LEGACY_BUILDINGS; ++h) {
       const double along = rng.randf_range(-110.0f, 110.0f);
@@ -166,7 +171,8 @@ GroundLook build_legacy(MapBuilder& map) {
     const double x = rng.randf_range(0.0f, 20000.0f);
     const double z = rng.randf_range(0.0f, 20000.0f);
     if (map.cover_at(x, z) != LandCover::forest || map.near_building(x, z, 4.0)) continue;
-    map.add_tree({x, z, rng.randf_range(0.8f, 1.5f), rng.randf_range(0.0f, 6.28f), static_cast<int>(rng.randi() % 4)});
+    map.add_tree(
+        {x, z, rng.randf_range(0.8f, 1.5f), rng.randf_range(0.0f, 6.28f), static_cast<int>(rng.randi() % 4)});
   }
 
   GroundLook ground;

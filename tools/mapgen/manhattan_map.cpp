@@ -33,28 +33,37 @@ void grid_of(double x, double z, double& s, double& u) {
   u = dx * sn - dz * c;
 }
 
-double street_u(double n) { return (n - 42.0) * STREET; }
+double street_u(double n) {
+  return (n - 42.0) * STREET;
+}
 
 // Shores in grid coordinates along u.
-const Profile WEST_SHORE{{-6600, -700}, {-6300, -1300}, {-5800, -1650}, {-5000, -1800}, {-4200, -1900}, {-3400, -2050},
-                         {-2400, -2100}, {0, -2150}, {3000, -2100}, {6000, -1950}, {9000, -1750}, {14000, -1500}};
-const Profile EAST_SHORE{{-6600, -500}, {-6300, 150}, {-5800, 500}, {-5000, 1000}, {-4200, 1550}, {-3400, 1750},
-                         {-2400, 1700}, {-1200, 1350}, {0, 1150}, {1500, 1250}, {3000, 1350}, {4500, 1350},
-                         {6000, 1200}, {7500, 950}, {9000, 600}, {11000, 200}, {14000, -300}};
-const Profile QUEENS_SHORE{{-9500, 3600}, {-8200, 2600}, {-7500, 1500}, {-6600, 1000}, {-5000, 1450}, {-4000, 2100}, {-3000, 2300},
-                           {-1500, 2100}, {0, 1850}, {1500, 1950}, {3000, 1950}, {4500, 1800}, {5500, 1500},
-                           {6500, 1100}, {8000, 850}, {10000, 650}, {14000, 350}};
+const Profile WEST_SHORE{{-6600, -700},  {-6300, -1300}, {-5800, -1650}, {-5000, -1800},
+                         {-4200, -1900}, {-3400, -2050}, {-2400, -2100}, {0, -2150},
+                         {3000, -2100},  {6000, -1950},  {9000, -1750},  {14000, -1500}};
+const Profile EAST_SHORE{{-6600, -500}, {-6300, 150},  {-5800, 500},  {-5000, 1000}, {-4200, 1550},
+                         {-3400, 1750}, {-2400, 1700}, {-1200, 1350}, {0, 1150},     {1500, 1250},
+                         {3000, 1350},  {4500, 1350},  {6000, 1200},  {7500, 950},   {9000, 600},
+                         {11000, 200},  {14000, -300}};
+const Profile QUEENS_SHORE{{-9500, 3600}, {-8200, 2600}, {-7500, 1500}, {-6600, 1000}, {-5000, 1450},
+                           {-4000, 2100}, {-3000, 2300}, {-1500, 2100}, {0, 1850},     {1500, 1950},
+                           {3000, 1950},  {4500, 1800},  {5500, 1500},  {6500, 1100},  {8000, 850},
+                           {10000, 650},  {14000, 350}};
 // The Hudson, widening into the Upper Bay south of the island.
 const Profile HUDSON_WIDTH{{-9500, 4200}, {-7500, 2600}, {-6200, 1400}, {-5000, 1300}, {14000, 1300}};
 constexpr double SOUTH_TIP = -6600.0;
 
-bool on_manhattan(double s, double u) { return u > SOUTH_TIP && s > WEST_SHORE(u) && s < EAST_SHORE(u); }
+bool on_manhattan(double s, double u) {
+  return u > SOUTH_TIP && s > WEST_SHORE(u) && s < EAST_SHORE(u);
+}
 
 bool on_roosevelt_island(double s, double u) {
   return u > 1300 && u < 4300 && s > EAST_SHORE(u) + 240 && s < EAST_SHORE(u) + 370;
 }
 
-bool on_governors_island(double s, double u) { return std::hypot(s - 500, u + 7400) < 520; }
+bool on_governors_island(double s, double u) {
+  return std::hypot(s - 500, u + 7400) < 520;
+}
 
 bool in_central_park(double s, double u) {
   return u > street_u(59.6) && u < street_u(110) && s > -840 && s < 0;
@@ -72,7 +81,7 @@ bool is_water_at(double x, double z) {
   if (on_roosevelt_island(s, u) || on_governors_island(s, u)) return false;
   const double west = WEST_SHORE(std::max(u, SOUTH_TIP));
   if (s < west - HUDSON_WIDTH(u)) return false;  // New Jersey
-  if (s > QUEENS_SHORE(u)) return false;      // Brooklyn and Queens
+  if (s > QUEENS_SHORE(u)) return false;         // Brooklyn and Queens
   return true;
 }
 
@@ -106,7 +115,8 @@ double tower_height(const Noise& noise, double x, double z, Rng& rng) {
   grid_of(x, z, s, u);
   const double r = rng.randf();
   if (on_manhattan(s, u)) {
-    const double midtown = std::exp(-std::pow((u - street_u(47)) / 1500.0, 2) - std::pow((s + 250) / 1100.0, 2));
+    const double midtown =
+        std::exp(-std::pow((u - street_u(47)) / 1500.0, 2) - std::pow((s + 250) / 1100.0, 2));
     const double fidi = std::exp(-std::pow((u + 5700) / 700.0, 2) - std::pow((s + 700) / 700.0, 2));
     const double peak = std::max(midtown, fidi);
     const double uptown = 1.0 - smoothstep(5000, 9000, u) * 0.5;
@@ -130,7 +140,8 @@ int style_for(double h, Rng& rng) {
 
 LineRoad avenue_road(double s) {
   // Park Avenue, Fifth, Sixth and Seventh are the main avenues.
-  if (std::abs(s) < 1 || std::abs(s - 260) < 1 || std::abs(s + 280) < 1 || std::abs(s + 560) < 1) return {4, 24.0};
+  if (std::abs(s) < 1 || std::abs(s - 260) < 1 || std::abs(s + 280) < 1 || std::abs(s + 560) < 1)
+    return {4, 24.0};
   return {3, 20.0};
 }
 
@@ -147,11 +158,12 @@ GroundLook build_manhattan(MapBuilder& map) {
     double s, u;
     grid_of(x, z, s, u);
     const bool park = (on_manhattan(s, u) && in_central_park(s, u)) ||
-                      (u > street_u(40) && u < street_u(42) && s > -280 && s < -40) ||  // Bryant Park
-                      (u > -2400 && u < -2254 && s > 0 && s < 130) ||                    // Union Square
+                      (u > street_u(40) && u < street_u(42) && s > -280 && s < -40) ||         // Bryant Park
+                      (u > -2400 && u < -2254 && s > 0 && s < 130) ||                          // Union Square
                       (on_manhattan(s, u) && u > street_u(155) && s < WEST_SHORE(u) + 250) ||  // Riverside
                       on_governors_island(s, u) ||
-                      (!on_manhattan(s, u) && noise.fbm(x + 5000, z, 1400.0, 2) > 0.7);  // parks and cemeteries across the rivers
+                      (!on_manhattan(s, u) &&
+                       noise.fbm(x + 5000, z, 1400.0, 2) > 0.7);  // parks and cemeteries across the rivers
     if (park) c = noise.value(x, z, 90.0) > 0.55 ? LandCover::forest : LandCover::grass;
     return park;
   });
@@ -173,10 +185,20 @@ GroundLook build_manhattan(MapBuilder& map) {
 
   // Broadway: the old road cutting across the grid.
   std::vector<GroundPoint> broadway;
-  for (auto [s, u] : std::initializer_list<std::pair<double, double>>{
-           {-1180, -6330}, {-820, -5000}, {-420, -4000}, {-120, -3380}, {60, -2500}, {100, -2254}, {10, street_u(23)},
-           {-280, street_u(34)}, {-560, street_u(45.5)}, {-840, street_u(59)}, {-1100, street_u(72)},
-           {-1250, street_u(110)}, {-1330, street_u(150)}, {-1380, street_u(190)}}) {
+  for (auto [s, u] : std::initializer_list<std::pair<double, double>>{{-1180, -6330},
+                                                                      {-820, -5000},
+                                                                      {-420, -4000},
+                                                                      {-120, -3380},
+                                                                      {60, -2500},
+                                                                      {100, -2254},
+                                                                      {10, street_u(23)},
+                                                                      {-280, street_u(34)},
+                                                                      {-560, street_u(45.5)},
+                                                                      {-840, street_u(59)},
+                                                                      {-1100, street_u(72)},
+                                                                      {-1250, street_u(110)},
+                                                                      {-1330, street_u(150)},
+                                                                      {-1380, street_u(190)}}) {
     broadway.push_back(at(s, u));
   }
   map.reserve_corridor(broadway, 16.0);
@@ -188,7 +210,8 @@ GroundLook build_manhattan(MapBuilder& map) {
   look.row_depth_max = 48.0;
   look.gap_chance = 0.05;
   look.tower_height = 85.0;
-  look.facades = {{168, 150, 128}, {142, 96, 78}, {190, 184, 172}, {120, 128, 138}, {96, 110, 128}, {176, 160, 140}, {132, 84, 66}};
+  look.facades = {{168, 150, 128}, {142, 96, 78},   {190, 184, 172}, {120, 128, 138},
+                  {96, 110, 128},  {176, 160, 140}, {132, 84, 66}};
   look.roofs = {{96, 94, 92}, {118, 116, 110}, {74, 76, 80}, {136, 130, 122}, {88, 84, 80}};
   look.style = style_for;
 
@@ -215,9 +238,14 @@ GroundLook build_manhattan(MapBuilder& map) {
   lay_grid_district(map, rng, grid, look);
 
   // Transverse roads and paths through Central Park.
-  for (double n : {65.5, 79.0, 85.5, 97.0}) map.add_road(2, 10.0, {at(-840, street_u(n)), at(0, street_u(n))});
-  map.add_road(0, 6.0, {at(-780, street_u(60)), at(-600, street_u(72)), at(-700, street_u(86)), at(-760, street_u(100)), at(-420, street_u(109))});
-  map.add_road(0, 6.0, {at(-60, street_u(60)), at(-200, street_u(74)), at(-90, street_u(90)), at(-60, street_u(105)), at(-400, street_u(109))});
+  for (double n : {65.5, 79.0, 85.5, 97.0})
+    map.add_road(2, 10.0, {at(-840, street_u(n)), at(0, street_u(n))});
+  map.add_road(0, 6.0,
+               {at(-780, street_u(60)), at(-600, street_u(72)), at(-700, street_u(86)),
+                at(-760, street_u(100)), at(-420, street_u(109))});
+  map.add_road(0, 6.0,
+               {at(-60, street_u(60)), at(-200, street_u(74)), at(-90, street_u(90)), at(-60, street_u(105)),
+                at(-400, street_u(109))});
   map.add_road(0, 5.0, {at(-420, street_u(60)), at(-380, street_u(67)), at(-300, street_u(78))});
   map.add_road(4, 26.0, broadway);
 
@@ -291,7 +319,8 @@ GroundLook build_manhattan(MapBuilder& map) {
     const double u = rng.randf_range(static_cast<float>(street_u(59.6)), static_cast<float>(street_u(110)));
     if (in_reservoir(s, u) || noise.value(s, u, 120.0) < 0.3) continue;
     const GroundPoint p = at(s, u);
-    map.add_tree({p.x, p.z, rng.randf_range(0.7f, 1.4f), rng.randf_range(0.0f, 6.28f), static_cast<int>(rng.randi() % 4)});
+    map.add_tree({p.x, p.z, rng.randf_range(0.7f, 1.4f), rng.randf_range(0.0f, 6.28f),
+                  static_cast<int>(rng.randi() % 4)});
   }
   for (const Road& road : std::vector<Road>(map.roads())) {
     if (road.t != 1) continue;
@@ -303,18 +332,42 @@ GroundLook build_manhattan(MapBuilder& map) {
       const double side = rng.randf() < 0.5 ? -1.0 : 1.0;
       const double nx = -(b.z - a.z) / len;
       const double nz = (b.x - a.x) / len;
-      const GroundPoint p{a.x + (b.x - a.x) * f / len + nx * side * (road.w / 2 + 2), a.z + (b.z - a.z) * f / len + nz * side * (road.w / 2 + 2)};
-      if (!map.near_building(p.x, p.z, 0.5)) map.add_tree({p.x, p.z, rng.randf_range(0.5f, 0.9f), rng.randf_range(0.0f, 6.28f), static_cast<int>(rng.randi() % 4)});
+      const GroundPoint p{a.x + (b.x - a.x) * f / len + nx * side * (road.w / 2 + 2),
+                          a.z + (b.z - a.z) * f / len + nz * side * (road.w / 2 + 2)};
+      if (!map.near_building(p.x, p.z, 0.5))
+        map.add_tree({p.x, p.z, rng.randf_range(0.5f, 0.9f), rng.randf_range(0.0f, 6.28f),
+                      static_cast<int>(rng.randi() % 4)});
     }
   }
 
   // The battle: Midtown's attackers come down from the Upper West Side.
   layout.objectives = {
-      {"times_square", "时代广场", at(-560, street_u(44)), 520, 420, 300, 29.0, "指挥中枢",
+      {"times_square",
+       "时代广场",
+       at(-560, street_u(44)),
+       520,
+       420,
+       300,
+       29.0,
+       "指挥中枢",
        {{"income_mul", 1.25}, {"vision_mul", 1.1}}},
-      {"grand_central", "中央车站", at(260, street_u(42.5)), 480, 380, 300, 29.0, "铁路枢纽",
+      {"grand_central",
+       "中央车站",
+       at(260, street_u(42.5)),
+       480,
+       380,
+       300,
+       29.0,
+       "铁路枢纽",
        {{"deploy_cost_mul", 0.85}, {"reinforce_gap_mul", 0.85}}},
-      {"empire_state", "帝国大厦", at(60, street_u(34)), 420, 360, 280, 29.0, "制高点观察",
+      {"empire_state",
+       "帝国大厦",
+       at(60, street_u(34)),
+       420,
+       360,
+       280,
+       29.0,
+       "制高点观察",
        {{"support_cost_mul", 0.85}, {"air_cost_mul", 0.9}}},
   };
   layout.rally = at(-1100, street_u(66));
@@ -323,10 +376,17 @@ GroundLook build_manhattan(MapBuilder& map) {
   layout.tutorial = at(-600, street_u(50));
   layout.menu_view = at(-200, street_u(40));
   layout.style = {{"skirt_y", -1.5}};
-  layout.sign_zones = Json::array({{{"x", meta_round(times_square.x)}, {"z", meta_round(times_square.z)}, {"r", 260}, {"count", 70},
-                                    {"colors", Json::array({Json::array({1.0, 0.96, 0.9}), Json::array({0.32, 0.52, 0.96})})}},
-                                   {{"x", meta_round(at(-280, street_u(34)).x)}, {"z", meta_round(at(-280, street_u(34)).z)}, {"r", 180}, {"count", 24},
-                                    {"colors", Json::array({Json::array({1.0, 0.82, 0.56})})}}});
+  layout.sign_zones = Json::array(
+      {{{"x", meta_round(times_square.x)},
+        {"z", meta_round(times_square.z)},
+        {"r", 260},
+        {"count", 70},
+        {"colors", Json::array({Json::array({1.0, 0.96, 0.9}), Json::array({0.32, 0.52, 0.96})})}},
+       {{"x", meta_round(at(-280, street_u(34)).x)},
+        {"z", meta_round(at(-280, street_u(34)).z)},
+        {"r", 180},
+        {"count", 24},
+        {"colors", Json::array({Json::array({1.0, 0.82, 0.56})})}}});
   layout.special_roads = Json::array();
   compose_meta(map, layout);
 

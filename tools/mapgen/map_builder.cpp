@@ -23,9 +23,13 @@ void put_float(std::vector<std::uint8_t>& out, double v) {
 
 }  // namespace
 
-double meta_round(double v) { return std::round(v * 10.0) / 10.0; }
+double meta_round(double v) {
+  return std::round(v * 10.0) / 10.0;
+}
 
-Json meta_point(GroundPoint p) { return Json::array({meta_round(p.x), meta_round(p.z)}); }
+Json meta_point(GroundPoint p) {
+  return Json::array({meta_round(p.x), meta_round(p.z)});
+}
 
 MapBuilder::MapBuilder(double size_m, int height_res, int grid_res)
     : size_m_(size_m),
@@ -73,8 +77,11 @@ double MapBuilder::raw_height(double x, double z) const {
   const int j = static_cast<int>(v);
   const double fu = u - i;
   const double fv = v - j;
-  auto at = [&](int a, int b) { return static_cast<double>(heights_[static_cast<std::size_t>(b * hs_ + a)]); };
-  return (at(i, j) * (1 - fu) + at(i + 1, j) * fu) * (1 - fv) + (at(i, j + 1) * (1 - fu) + at(i + 1, j + 1) * fu) * fv;
+  auto at = [&](int a, int b) {
+    return static_cast<double>(heights_[static_cast<std::size_t>(b * hs_ + a)]);
+  };
+  return (at(i, j) * (1 - fu) + at(i + 1, j) * fu) * (1 - fv) +
+         (at(i, j + 1) * (1 - fu) + at(i + 1, j + 1) * fu) * fv;
 }
 
 bool MapBuilder::is_water(double x, double z) const {
@@ -103,12 +110,13 @@ bool MapBuilder::footprint_wet(double x, double z, double w, double d, double ro
   return false;
 }
 
-void MapBuilder::reserve(double x, double z, double r) { reserved_.push_back({x, z, r}); }
+void MapBuilder::reserve(double x, double z, double r) {
+  reserved_.push_back({x, z, r});
+}
 
 bool MapBuilder::reserved(double x, double z, double margin) const {
-  return std::any_of(reserved_.begin(), reserved_.end(), [&](const auto& c) {
-    return std::hypot(x - c[0], z - c[1]) < c[2] + margin;
-  });
+  return std::any_of(reserved_.begin(), reserved_.end(),
+                     [&](const auto& c) { return std::hypot(x - c[0], z - c[1]) < c[2] + margin; });
 }
 
 void MapBuilder::reserve_corridor(const std::vector<GroundPoint>& pts, double half_width) {
@@ -180,7 +188,8 @@ bool MapBuilder::near_building(double x, double z, double margin) const {
     for (int i = std::max(0, ci - reach); i <= std::min(buckets_per_side_ - 1, ci + reach); ++i) {
       for (int index : buckets_[static_cast<std::size_t>(j * buckets_per_side_ + i)]) {
         const GenBuilding& b = buildings_[static_cast<std::size_t>(index)];
-        if (FootprintFrame::of(b.x, b.z, b.rot).contains(x, z, b.w / 2 + margin, b.d / 2 + margin)) return true;
+        if (FootprintFrame::of(b.x, b.z, b.rot).contains(x, z, b.w / 2 + margin, b.d / 2 + margin))
+          return true;
       }
     }
   }
@@ -203,11 +212,13 @@ GroundPoint MapBuilder::open_point_near(double x, double z, const std::vector<Gr
         const double pz = a.z + (b.z - a.z) * f;
         const double d = std::hypot(px - x, pz - z);
         if (d >= best_d) continue;
-        if (px < EDGE_MARGIN || pz < EDGE_MARGIN || px > size_m_ - EDGE_MARGIN || pz > size_m_ - EDGE_MARGIN) continue;
+        if (px < EDGE_MARGIN || pz < EDGE_MARGIN || px > size_m_ - EDGE_MARGIN || pz > size_m_ - EDGE_MARGIN)
+          continue;
         if (is_water(px, pz) || is_water(px + 25, pz) || is_water(px - 25, pz) || is_water(px, pz + 25) ||
             is_water(px, pz - 25))
           continue;
-        if (std::any_of(taken.begin(), taken.end(), [&](GroundPoint t) { return std::hypot(t.x - px, t.z - pz) < MIN_SPACING; }))
+        if (std::any_of(taken.begin(), taken.end(),
+                        [&](GroundPoint t) { return std::hypot(t.x - px, t.z - pz) < MIN_SPACING; }))
           continue;
         if (near_building(px, pz, OPEN_CLEARANCE)) continue;
         best = {px, pz};

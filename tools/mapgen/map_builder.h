@@ -36,8 +36,6 @@ class MapBuilder {
   MapBuilder(double size_m, int height_res, int grid_res);
 
   double size() const { return size_m_; }
-  int height_res() const { return hs_; }
-  int grid_res() const { return grid_res_; }
 
   // Samples fn(x, z) at every height-grid point.
   void set_heights(const std::function<double(double, double)>& fn);

@@ -5,7 +5,8 @@
 namespace quarn {
 
 double Noise::hash(int i, int j) const {
-  std::uint32_t h = seed_ ^ (static_cast<std::uint32_t>(i) * 0x8da6b343u) ^ (static_cast<std::uint32_t>(j) * 0xd8163841u);
+  std::uint32_t h =
+      seed_ ^ (static_cast<std::uint32_t>(i) * 0x8da6b343u) ^ (static_cast<std::uint32_t>(j) * 0xd8163841u);
   h ^= h >> 15;
   h *= 0x2c1b3c6du;
   h ^= h >> 12;

@@ -11,8 +11,9 @@ void lay_patchwork(MapBuilder& map, Rng& rng, const Patchwork& pw, const BlockLo
   std::vector<GroundPoint> seeds(static_cast<std::size_t>(ni * nj));
   for (int j = 0; j < nj; ++j) {
     for (int i = 0; i < ni; ++i) {
-      seeds[static_cast<std::size_t>(j * ni + i)] = {pw.x0 + (i + static_cast<double>(rng.randf_range(0.15f, 0.85f))) * pw.cell,
-                                                     pw.z0 + (j + static_cast<double>(rng.randf_range(0.15f, 0.85f))) * pw.cell};
+      seeds[static_cast<std::size_t>(j * ni + i)] = {
+          pw.x0 + (i + static_cast<double>(rng.randf_range(0.15f, 0.85f))) * pw.cell,
+          pw.z0 + (j + static_cast<double>(rng.randf_range(0.15f, 0.85f))) * pw.cell};
     }
   }
   auto nearest = [&](double x, double z) {
@@ -37,10 +38,12 @@ void lay_patchwork(MapBuilder& map, Rng& rng, const Patchwork& pw, const BlockLo
     const GroundPoint seed = seeds[static_cast<std::size_t>(k)];
     GridDistrict g;
     g.origin = seed;
-    g.rot = pw.base_rot + rng.randf_range(static_cast<float>(-pw.rot_spread), static_cast<float>(pw.rot_spread));
+    g.rot =
+        pw.base_rot + rng.randf_range(static_cast<float>(-pw.rot_spread), static_cast<float>(pw.rot_spread));
     const double reach = pw.cell * 1.1;
     const double sa = rng.randf_range(static_cast<float>(pw.spacing_min), static_cast<float>(pw.spacing_max));
-    const double sb = rng.randf_range(static_cast<float>(pw.spacing_min), static_cast<float>(pw.spacing_max)) * 1.4;
+    const double sb =
+        rng.randf_range(static_cast<float>(pw.spacing_min), static_cast<float>(pw.spacing_max)) * 1.4;
     g.a_lines = grid_lines(-reach, reach, sa, rng, sa * 0.18);
     g.b_lines = grid_lines(-reach, reach, sb, rng, sb * 0.18);
     g.inside = [&, k](double x, double z) { return nearest(x, z) == k && pw.inside(x, z); };

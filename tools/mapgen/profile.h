@@ -14,7 +14,8 @@ class Profile {
   double operator()(double t) const {
     if (t <= knots_.front().first) return knots_.front().second;
     if (t >= knots_.back().first) return knots_.back().second;
-    const auto hi = std::upper_bound(knots_.begin(), knots_.end(), t, [](double v, const auto& k) { return v < k.first; });
+    const auto hi = std::upper_bound(knots_.begin(), knots_.end(), t,
+                                     [](double v, const auto& k) { return v < k.first; });
     const auto lo = hi - 1;
     const double f = (t - lo->first) / (hi->first - lo->first);
     return lo->second + (hi->second - lo->second) * f;

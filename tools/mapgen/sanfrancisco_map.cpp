@@ -19,16 +19,19 @@ constexpr double MARKET_DX = -0.807;
 constexpr double MARKET_DZ = 0.59;
 const double MARKET_ROT = std::atan2(-MARKET_DZ, -MARKET_DX);  // the SoMa grid runs along it
 
-const Profile NORTH_SHORE{{1900, 7500}, {3000, 7150}, {4200, 6300}, {5300, 5950}, {6500, 6300}, {8000, 6850},
-                          {9500, 6900}, {10500, 6700}, {11500, 6650}, {12200, 7000}, {12600, 7600}, {13000, 8200}};
-const Profile BAY_X{{7600, 12600}, {8100, 12720}, {9500, 13050}, {11500, 13300}, {12500, 13900}, {13300, 15200},
-                    {14500, 15000}, {15500, 14200}, {17000, 14500}, {20000, 15000}};
+const Profile NORTH_SHORE{{1900, 7500},  {3000, 7150},  {4200, 6300},  {5300, 5950},
+                          {6500, 6300},  {8000, 6850},  {9500, 6900},  {10500, 6700},
+                          {11500, 6650}, {12200, 7000}, {12600, 7600}, {13000, 8200}};
+const Profile BAY_X{{7600, 12600},  {8100, 12720},  {9500, 13050},  {11500, 13300}, {12500, 13900},
+                    {13300, 15200}, {14500, 15000}, {15500, 14200}, {17000, 14500}, {20000, 15000}};
 const Profile OCEAN_X{{7400, 1950}, {10000, 2100}, {14000, 2000}, {20000, 1700}};
-const Profile MARIN_SHORE{{0, 4600}, {2500, 4400}, {4000, 4100}, {5000, 3850}, {6500, 3900}, {8000, 3600},
-                          {9000, 2600}, {10000, 1200}, {11000, -100}};
+const Profile MARIN_SHORE{{0, 4600},    {2500, 4400}, {4000, 4100},  {5000, 3850}, {6500, 3900},
+                          {8000, 3600}, {9000, 2600}, {10000, 1200}, {11000, -100}};
 
 // Signed distance from Market Street: positive on the south-east (SoMa) side.
-double market_side(double x, double z) { return (x - FERRY.x) * 0.59 + (z - FERRY.z) * 0.807; }
+double market_side(double x, double z) {
+  return (x - FERRY.x) * 0.59 + (z - FERRY.z) * 0.807;
+}
 
 bool on_island(double x, double z) {
   return std::hypot(x - 11300, z - 5400) < 170 || std::hypot(x - 16500, z - 8350) < 520 ||
@@ -40,17 +43,21 @@ bool on_city(double x, double z) {
   return x > 13000 || z > NORTH_SHORE(x);
 }
 
-bool on_marin(double x, double z) { return z < MARIN_SHORE(x) && x < 11000; }
+bool on_marin(double x, double z) {
+  return z < MARIN_SHORE(x) && x < 11000;
+}
 
-bool is_water_at(double x, double z) { return !(on_city(x, z) || on_marin(x, z) || on_island(x, z)); }
+bool is_water_at(double x, double z) {
+  return !(on_city(x, z) || on_marin(x, z) || on_island(x, z));
+}
 
 struct Hill {
   double x, z, h, r;
 };
-const Hill HILLS[] = {{7600, 12000, 230, 900},  {7400, 13800, 220, 700}, {7300, 10900, 200, 600},
-                      {11300, 8300, 70, 450},   {10600, 7500, 65, 400},  {12000, 7300, 60, 260},
-                      {9000, 8200, 80, 700},    {10900, 13700, 100, 450}, {12100, 11800, 70, 500},
-                      {8400, 9100, 45, 500},    {5600, 8600, 35, 900},   {10000, 16500, 90, 1500}};
+const Hill HILLS[] = {{7600, 12000, 230, 900}, {7400, 13800, 220, 700},  {7300, 10900, 200, 600},
+                      {11300, 8300, 70, 450},  {10600, 7500, 65, 400},   {12000, 7300, 60, 260},
+                      {9000, 8200, 80, 700},   {10900, 13700, 100, 450}, {12100, 11800, 70, 500},
+                      {8400, 9100, 45, 500},   {5600, 8600, 35, 900},    {10000, 16500, 90, 1500}};
 
 double height_at(const Noise& noise, double x, double z) {
   if (is_water_at(x, z)) return -10.0 - 8.0 * noise.value(x, z, 900.0);
@@ -59,15 +66,24 @@ double height_at(const Noise& noise, double x, double z) {
     return 4.0 + smoothstep(0, 700, shore) * (160.0 + 200.0 * noise.fbm(x, z, 2200.0, 4));
   }
   double h = 6.0 + 30.0 * noise.fbm(x, z, 1800.0, 3);
-  for (const Hill& hill : HILLS) h += hill.h * std::exp(-std::pow(std::hypot(x - hill.x, z - hill.z) / hill.r, 2));
+  for (const Hill& hill : HILLS)
+    h += hill.h * std::exp(-std::pow(std::hypot(x - hill.x, z - hill.z) / hill.r, 2));
   const double coast = std::min({x - OCEAN_X(z), BAY_X(z) - x, x > 13000 ? 1e9 : z - NORTH_SHORE(x)});
   return 2.0 + smoothstep(0, 260, coast) * h;
 }
 
-bool in_golden_gate_park(double x, double z) { return x > 2150 && x < 7600 && z > 9300 && z < 10100; }
-bool in_panhandle(double x, double z) { return x >= 7600 && x < 8500 && z > 9420 && z < 9520; }
-bool in_presidio(double x, double z) { return x > 3000 && x < 8000 && z < 7350 && z > NORTH_SHORE(x); }
-bool too_steep(const Noise& noise, double x, double z) { return height_at(noise, x, z) > 170.0; }
+bool in_golden_gate_park(double x, double z) {
+  return x > 2150 && x < 7600 && z > 9300 && z < 10100;
+}
+bool in_panhandle(double x, double z) {
+  return x >= 7600 && x < 8500 && z > 9420 && z < 9520;
+}
+bool in_presidio(double x, double z) {
+  return x > 3000 && x < 8000 && z < 7350 && z > NORTH_SHORE(x);
+}
+bool too_steep(const Noise& noise, double x, double z) {
+  return height_at(noise, x, z) > 170.0;
+}
 
 double sf_height(const Noise& noise, double x, double z, Rng& rng) {
   const double fidi = std::exp(-std::pow((x - 12150) / 520.0, 2) - std::pow((z - 8550) / 480.0, 2));
@@ -115,14 +131,17 @@ GroundLook build_sanfrancisco(MapBuilder& map) {
                                   landmark(map, "ferry_building", 12600, 8180, 130, 34, 74, -1.5708)});
   map.add_road(4, 26.0, {{5300, 6150}, {5150, 5400}, {5000, 4600}, {4850, 3750}});
   layout.landmarks.push_back({{"kind", "golden_gate"}});
-  layout.special_roads = Json::array({{{"pts", Json::array({Json::array({4850, 3750}), Json::array({5000, 4600}),
-                                                             Json::array({5150, 5400}), Json::array({5300, 6150})})}}});
+  layout.special_roads =
+      Json::array({{{"pts", Json::array({Json::array({4850, 3750}), Json::array({5000, 4600}),
+                                         Json::array({5150, 5400}), Json::array({5300, 6150})})}}});
 
   const std::vector<GroundPoint> market{{12600, 8160}, {10000, 10000}, {8700, 10950}, {8000, 11500}};
   map.reserve_corridor(market, 20.0);
   map.add_road(4, 36.0, market);
   map.add_road(4, 30.0, {{12700, 7900}, {12750, 9000}, {13050, 9600}, {13250, 11500}});  // the Embarcadero
-  map.add_road(4, 24.0, {{10000, 6950}, {10000, 10000}, {10050, 12500}, {10400, 16000}, {10600, 20000}});  // Van Ness, US 101
+  map.add_road(
+      4, 24.0,
+      {{10000, 6950}, {10000, 10000}, {10050, 12500}, {10400, 16000}, {10600, 20000}});  // Van Ness, US 101
   map.reserve_corridor({{10000, 6950}, {10000, 10000}, {10050, 12500}, {10400, 16000}, {10600, 20000}}, 14.0);
 
   BlockLook look;
@@ -132,7 +151,8 @@ GroundLook build_sanfrancisco(MapBuilder& map) {
   look.row_depth_max = 36.0;
   look.gap_chance = 0.1;
   look.tower_height = 90.0;
-  look.facades = {{214, 206, 188}, {196, 176, 150}, {220, 214, 200}, {170, 186, 196}, {206, 182, 168}, {188, 196, 176}, {230, 224, 210}};
+  look.facades = {{214, 206, 188}, {196, 176, 150}, {220, 214, 200}, {170, 186, 196},
+                  {206, 182, 168}, {188, 196, 176}, {230, 224, 210}};
   look.roofs = {{150, 140, 128}, {176, 168, 156}, {126, 118, 110}, {196, 190, 180}, {140, 100, 84}};
   look.style = style_for;
 
@@ -158,7 +178,9 @@ GroundLook build_sanfrancisco(MapBuilder& map) {
   soma.rot = MARKET_ROT;
   soma.a_lines = grid_lines(-5000, 200, 250.0, rng);
   soma.b_lines = grid_lines(20, 2400, 130.0, rng);
-  soma.inside = [&](double x, double z) { return buildable(x, z) && market_side(x, z) > 12 && (x > 10900 || z < 10600); };
+  soma.inside = [&](double x, double z) {
+    return buildable(x, z) && market_side(x, z) > 12 && (x > 10900 || z < 10600);
+  };
   soma.a_road = [](int i) { return i % 3 == 0 ? LineRoad{3, 20.0} : LineRoad{1, 12.0}; };
   soma.b_road = [](int j) { return j % 2 == 0 ? LineRoad{3, 20.0} : LineRoad{1, 12.0}; };
   BlockLook soma_look = look;
@@ -198,8 +220,7 @@ GroundLook build_sanfrancisco(MapBuilder& map) {
   south.inside = [&](double x, double z) {
     const bool mission = x > 8200 && z > 10600 && market_side(x, z) > 12;
     const bool far_south = z > 13900 && x > 2300;
-    return buildable(x, z) && !too_steep(noise, x, z) && (mission || far_south) &&
-           !(x < 8350 && z < 13900);
+    return buildable(x, z) && !too_steep(noise, x, z) && (mission || far_south) && !(x < 8350 && z < 13900);
   };
   south.minor = {1, 10.0};
   south.major = {2, 16.0};
@@ -228,18 +249,40 @@ GroundLook build_sanfrancisco(MapBuilder& map) {
     const bool wooded = in_golden_gate_park(x, z) || in_panhandle(x, z) || in_presidio(x, z) ||
                         (too_steep(noise, x, z) && on_city(x, z));
     if (!wooded || noise.value(x, z, 90.0) < 0.3) continue;
-    map.add_tree({x, z, rng.randf_range(0.8f, 1.6f), rng.randf_range(0.0f, 6.28f), static_cast<int>(rng.randi() % 4)});
+    map.add_tree(
+        {x, z, rng.randf_range(0.8f, 1.6f), rng.randf_range(0.0f, 6.28f), static_cast<int>(rng.randi() % 4)});
   }
   map.add_road(3, 14.0, {{2300, 9700}, {4000, 9650}, {5500, 9750}, {7500, 9700}});  // JFK Drive
   map.add_road(0, 6.0, {{2300, 9450}, {3500, 9500}, {4800, 9400}, {6200, 9480}, {7550, 9420}});
   map.add_road(0, 6.0, {{2400, 9950}, {3800, 10000}, {5200, 9900}, {6800, 9980}, {7500, 9900}});
 
   layout.objectives = {
-      {"civic_center", "市政中心", {10250, 9650}, 480, 380, 320, 0.0, "市政指挥所",
+      {"civic_center",
+       "市政中心",
+       {10250, 9650},
+       480,
+       380,
+       320,
+       0.0,
+       "市政指挥所",
        {{"income_mul", 1.2}, {"deploy_cost_mul", 0.9}}},
-      {"union_square", "联合广场", {11400, 8920}, 420, 340, 300, 0.0, "商业补给",
+      {"union_square",
+       "联合广场",
+       {11400, 8920},
+       420,
+       340,
+       300,
+       0.0,
+       "商业补给",
        {{"port_repair", 0.01}, {"reinforce_gap_mul", 0.85}}},
-      {"financial_district", "金融区", {12100, 8500}, 460, 380, 320, 0.0, "高楼观察哨",
+      {"financial_district",
+       "金融区",
+       {12100, 8500},
+       460,
+       380,
+       320,
+       0.0,
+       "高楼观察哨",
        {{"vision_mul", 1.12}, {"air_cost_mul", 0.88}}},
   };
   layout.rally = {8550, 9650};
@@ -248,9 +291,15 @@ GroundLook build_sanfrancisco(MapBuilder& map) {
   layout.tutorial = {9400, 9700};
   layout.menu_view = {11500, 8600};
   layout.style = {{"skirt_y", -1.5}};
-  layout.sign_zones = Json::array({{{"x", 11400}, {"z", 8920}, {"r", 230}, {"count", 50},
+  layout.sign_zones = Json::array({{{"x", 11400},
+                                    {"z", 8920},
+                                    {"r", 230},
+                                    {"count", 50},
                                     {"colors", Json::array({Json::array({1.0, 0.78, 0.48})})}},
-                                   {{"x", 11650}, {"z", 8300}, {"r", 180}, {"count", 40},
+                                   {{"x", 11650},
+                                    {"z", 8300},
+                                    {"r", 180},
+                                    {"count", 40},
                                     {"colors", Json::array({Json::array({0.96, 0.25, 0.18})})}}});
   compose_meta(map, layout);
 

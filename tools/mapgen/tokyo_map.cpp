@@ -14,7 +14,8 @@ namespace {
 // Shinjuku Station stands at the map centre; north is toward smaller z.
 const GroundPoint STATION{10000.0, 10000.0};
 // The bay shore: east of it is Tokyo Bay.
-const Profile BAY_SHORE_X{{0, 30000}, {9000, 30000}, {11000, 20000}, {13000, 17800}, {16500, 16800}, {20000, 16400}};
+const Profile BAY_SHORE_X{{0, 30000},     {9000, 30000},  {11000, 20000},
+                          {13000, 17800}, {16500, 16800}, {20000, 16400}};
 constexpr double SUMIDA_X = 19300.0;
 
 double dist_to_polyline(const std::vector<GroundPoint>& pts, double x, double z) {
@@ -28,28 +29,43 @@ double dist_to_polyline(const std::vector<GroundPoint>& pts, double x, double z)
   return best;
 }
 
-const std::vector<GroundPoint> YAMANOTE{{12600, 0}, {12500, 4800}, {10300, 5500}, {10100, 7700}, {10000, 10000},
-                                        {10400, 11500}, {10800, 13400}, {11800, 16000}, {13500, 20000}};
-const std::vector<GroundPoint> CHUO{{0, 9300}, {4000, 9500}, {10000, 10000}, {13000, 10600}, {16000, 10000}, {20000, 10600}};
+const std::vector<GroundPoint> YAMANOTE{{12600, 0},     {12500, 4800},  {10300, 5500},
+                                        {10100, 7700},  {10000, 10000}, {10400, 11500},
+                                        {10800, 13400}, {11800, 16000}, {13500, 20000}};
+const std::vector<GroundPoint> CHUO{{0, 9300},      {4000, 9500},   {10000, 10000},
+                                    {13000, 10600}, {16000, 10000}, {20000, 10600}};
 const std::vector<GroundPoint> ODAKYU{{10000, 10000}, {7000, 12500}, {2000, 15000}, {0, 15800}};
 const std::vector<GroundPoint> KEIO{{10000, 10050}, {6000, 11000}, {0, 11500}};
 const std::vector<GroundPoint> SEIBU{{10200, 9400}, {7800, 7600}, {3000, 6200}, {0, 5400}};
 
-bool in_bay(double x, double z) { return x > BAY_SHORE_X(z); }
-bool in_sumida(double x, double z) { return std::abs(x - SUMIDA_X - 0.04 * (z - 10000)) < 110 && x < BAY_SHORE_X(z); }
-bool in_palace(double x, double z) { return std::hypot((x - 16100) / 900.0, (z - 10800) / 1050.0) < 1.0; }
+bool in_bay(double x, double z) {
+  return x > BAY_SHORE_X(z);
+}
+bool in_sumida(double x, double z) {
+  return std::abs(x - SUMIDA_X - 0.04 * (z - 10000)) < 110 && x < BAY_SHORE_X(z);
+}
+bool in_palace(double x, double z) {
+  return std::hypot((x - 16100) / 900.0, (z - 10800) / 1050.0) < 1.0;
+}
 bool in_palace_moat(double x, double z) {
   const double r = std::hypot((x - 16100) / 900.0, (z - 10800) / 1050.0);
   return r > 1.0 && r < 1.07;
 }
-bool in_gyoen(double x, double z) { return x > 10700 && x < 11800 && z > 10250 && z < 10900; }
-bool in_meiji(double x, double z) { return std::hypot((x - 9900) / 600.0, (z - 11850) / 750.0) < 1.0; }
+bool in_gyoen(double x, double z) {
+  return x > 10700 && x < 11800 && z > 10250 && z < 10900;
+}
+bool in_meiji(double x, double z) {
+  return std::hypot((x - 9900) / 600.0, (z - 11850) / 750.0) < 1.0;
+}
 
-bool is_water_at(double x, double z) { return in_bay(x, z) || in_sumida(x, z) || in_palace_moat(x, z); }
+bool is_water_at(double x, double z) {
+  return in_bay(x, z) || in_sumida(x, z) || in_palace_moat(x, z);
+}
 
 double distance_to_rail(double x, double z) {
-  return std::min({dist_to_polyline(YAMANOTE, x, z), dist_to_polyline(CHUO, x, z), dist_to_polyline(ODAKYU, x, z),
-                   dist_to_polyline(KEIO, x, z), dist_to_polyline(SEIBU, x, z)});
+  return std::min({dist_to_polyline(YAMANOTE, x, z), dist_to_polyline(CHUO, x, z),
+                   dist_to_polyline(ODAKYU, x, z), dist_to_polyline(KEIO, x, z),
+                   dist_to_polyline(SEIBU, x, z)});
 }
 
 double height_at(const Noise& noise, double x, double z) {
@@ -119,11 +135,29 @@ GroundLook build_tokyo(MapBuilder& map) {
 
   // Arterial roads: the radial highways and the ring roads, laid before the blocks and kept clear.
   const std::vector<std::vector<GroundPoint>> arterials = {
-      {{0, 9900}, {5000, 9800}, {9000, 9950}, {10000, 10150}, {13000, 10900}, {16000, 11100}, {20000, 11500}},  // Koshu Kaido
-      {{0, 8200}, {4500, 8600}, {8600, 9500}, {9700, 9650}},                                                  // Ome Kaido
-      {{10250, 9750}, {12000, 9700}, {14500, 9900}, {16000, 9400}, {20000, 9000}},                             // Yasukuni-dori
-      {{8400, 0}, {8300, 5000}, {8600, 8000}, {8700, 10000}, {8900, 12500}, {9600, 15000}, {9400, 20000}},      // Yamate-dori
-      {{11600, 0}, {11200, 5000}, {10900, 8200}, {10700, 10000}, {11000, 12500}, {11500, 15500}, {12600, 20000}},  // Meiji-dori
+      {{0, 9900},
+       {5000, 9800},
+       {9000, 9950},
+       {10000, 10150},
+       {13000, 10900},
+       {16000, 11100},
+       {20000, 11500}},                                                             // Koshu Kaido
+      {{0, 8200}, {4500, 8600}, {8600, 9500}, {9700, 9650}},                        // Ome Kaido
+      {{10250, 9750}, {12000, 9700}, {14500, 9900}, {16000, 9400}, {20000, 9000}},  // Yasukuni-dori
+      {{8400, 0},
+       {8300, 5000},
+       {8600, 8000},
+       {8700, 10000},
+       {8900, 12500},
+       {9600, 15000},
+       {9400, 20000}},  // Yamate-dori
+      {{11600, 0},
+       {11200, 5000},
+       {10900, 8200},
+       {10700, 10000},
+       {11000, 12500},
+       {11500, 15500},
+       {12600, 20000}},  // Meiji-dori
       {{0, 3500}, {6000, 3800}, {12000, 3300}, {20000, 3900}},
       {{0, 16500}, {6000, 16000}, {12000, 16800}, {16000, 17000}},
       {{3500, 0}, {3800, 8000}, {3200, 14000}, {3600, 20000}},
@@ -147,8 +181,10 @@ GroundLook build_tokyo(MapBuilder& map) {
   look.row_depth_max = 40.0;
   look.gap_chance = 0.12;
   look.tower_height = 95.0;
-  look.facades = {{206, 204, 198}, {180, 178, 172}, {150, 152, 156}, {196, 186, 170}, {120, 124, 130}, {216, 214, 208}};
-  look.roofs = {{196, 196, 192}, {168, 170, 172}, {214, 212, 206}, {120, 132, 140}, {150, 146, 140}, {96, 120, 112}};
+  look.facades = {{206, 204, 198}, {180, 178, 172}, {150, 152, 156},
+                  {196, 186, 170}, {120, 124, 130}, {216, 214, 208}};
+  look.roofs = {{196, 196, 192}, {168, 170, 172}, {214, 212, 206},
+                {120, 132, 140}, {150, 146, 140}, {96, 120, 112}};
   look.style = style_for;
 
   // The dense centre thins out over a ragged edge.
@@ -194,15 +230,37 @@ GroundLook build_tokyo(MapBuilder& map) {
     const double z = rng.randf_range(9600.0f, 12700.0f);
     if (!(in_gyoen(x, z) || in_meiji(x, z) || in_palace(x, z))) continue;
     if (noise.value(x, z, 70.0) < 0.25) continue;
-    map.add_tree({x, z, rng.randf_range(0.8f, 1.5f), rng.randf_range(0.0f, 6.28f), static_cast<int>(rng.randi() % 4)});
+    map.add_tree(
+        {x, z, rng.randf_range(0.8f, 1.5f), rng.randf_range(0.0f, 6.28f), static_cast<int>(rng.randi() % 4)});
   }
 
   layout.objectives = {
-      {"nishi_shinjuku", "西新宿高层区", {9300, 10050}, 520, 420, 380, 0.0, "高层观察哨",
+      {"nishi_shinjuku",
+       "西新宿高层区",
+       {9300, 10050},
+       520,
+       420,
+       380,
+       0.0,
+       "高层观察哨",
        {{"vision_mul", 1.15}, {"support_cost_mul", 0.85}}},
-      {"shinjuku_station", "新宿站东口", {10380, 9960}, 460, 360, 320, 0.0, "交通枢纽",
+      {"shinjuku_station",
+       "新宿站东口",
+       {10380, 9960},
+       460,
+       360,
+       320,
+       0.0,
+       "交通枢纽",
        {{"income_mul", 1.2}, {"deploy_cost_mul", 0.9}}},
-      {"kabukicho", "歌舞伎町", {10330, 9480}, 420, 340, 300, 0.0, "地下补给",
+      {"kabukicho",
+       "歌舞伎町",
+       {10330, 9480},
+       420,
+       340,
+       300,
+       0.0,
+       "地下补给",
        {{"port_repair", 0.01}, {"reinforce_gap_mul", 0.85}}},
   };
   layout.rally = {7500, 9750};
@@ -211,9 +269,14 @@ GroundLook build_tokyo(MapBuilder& map) {
   layout.tutorial = {8700, 9900};
   layout.menu_view = {9600, 10000};
   layout.style = {{"skirt_y", -8.0}};
-  layout.sign_zones = Json::array({{{"x", 10330}, {"z", 9480}, {"r", 260}, {"count", 80}, {"colors", colours({{1.0, 0.3, 0.52}, {0.25, 0.68, 1.0}})}},
-                                   {{"x", 10420}, {"z", 9960}, {"r", 200}, {"count", 50}, {"colors", colours({{1.0, 0.8, 0.3}})}},
-                                   {{"x", 10800}, {"z", 13400}, {"r", 220}, {"count", 60}, {"colors", colours({{0.7, 0.9, 1.0}})}}});
+  layout.sign_zones = Json::array(
+      {{{"x", 10330},
+        {"z", 9480},
+        {"r", 260},
+        {"count", 80},
+        {"colors", colours({{1.0, 0.3, 0.52}, {0.25, 0.68, 1.0}})}},
+       {{"x", 10420}, {"z", 9960}, {"r", 200}, {"count", 50}, {"colors", colours({{1.0, 0.8, 0.3}})}},
+       {{"x", 10800}, {"z", 13400}, {"r", 220}, {"count", 60}, {"colors", colours({{0.7, 0.9, 1.0}})}}});
   compose_meta(map, layout);
 
   GroundLook ground;
