@@ -39,7 +39,7 @@ std::vector<glm::vec2> rounded_outline(const Rect2& rect, float radius) {
                                 {hi.x - radius, hi.y - radius},
                                 {lo.x + radius, hi.y - radius}};
   std::vector<glm::vec2> out;
-  out.reserve(4 * (kCornerSegments + 1));
+  out.reserve(std::size_t{4} * (kCornerSegments + 1));
   for (int corner = 0; corner < 4; ++corner) {
     const float start = std::numbers::pi_v<float> * (1.0f + 0.5f * static_cast<float>(corner));
     for (int s = 0; s <= kCornerSegments; ++s) {
@@ -154,7 +154,7 @@ void BatchCanvas::submit(DrawCommand c) {
       break;
     case DrawKind::polyline:
     case DrawKind::arc:
-      stroke(std::move(c.points), std::move(c.colors), c.width, c.antialiased);
+      stroke(c.points, c.colors, c.width, c.antialiased);
       break;
     case DrawKind::circle:
       disc(c.points.front(), c.radius, color_at(c.colors, 0));
@@ -175,7 +175,8 @@ void BatchCanvas::submit(DrawCommand c) {
   }
 }
 
-void BatchCanvas::stroke(Points points, std::vector<Color> colors, float width, bool antialiased) {
+void BatchCanvas::stroke(const Points& points, const std::vector<Color>& colors, float width,
+                         bool antialiased) {
   // Drop repeated points; their colours go with them.
   Points pts;
   std::vector<Color> cols;

@@ -31,7 +31,7 @@ class BatchCanvas : public Canvas {
   void quad(glm::vec2 a, Color ca, glm::vec2 b, Color cb, glm::vec2 c, Color cc, glm::vec2 d, Color cd);
   void begin_range(const std::shared_ptr<const CanvasTexture>& texture);
 
-  void stroke(Points points, std::vector<Color> colors, float width, bool antialiased);
+  void stroke(const Points& points, const std::vector<Color>& colors, float width, bool antialiased);
   void fill_fan(const Points& outline, Color color);
   void ring(const Points& inner, Color inner_color, const Points& outer, Color outer_color);
   void fill_polygon(const Points& points, const std::vector<Color>& colors);

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "core/log.h"
@@ -156,11 +157,12 @@ void GlCanvasRenderer::render(const TriangleBatch& batch, int screen_width, int 
     }
     if (range.clipped) {
       glEnable(GL_SCISSOR_TEST);
-      const int x = static_cast<int>(range.clip.position.x);
-      const int w = static_cast<int>(range.clip.size.x + 0.5f);
-      const int h = static_cast<int>(range.clip.size.y + 0.5f);
-      const int y = screen_height - static_cast<int>(range.clip.position.y) - h;
-      glScissor(x, y, std::max(w, 0), std::max(h, 0));
+      // GL counts rows from the bottom.
+      const int x0 = static_cast<int>(std::lround(range.clip.position.x));
+      const int x1 = static_cast<int>(std::lround(range.clip.end().x));
+      const int y0 = static_cast<int>(std::lround(range.clip.position.y));
+      const int y1 = static_cast<int>(std::lround(range.clip.end().y));
+      glScissor(x0, screen_height - y1, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
     } else {
       glDisable(GL_SCISSOR_TEST);
     }

@@ -5,6 +5,7 @@
 
 #include "platform/gl_context.h"
 #include "platform/render/rgba_image.h"
+#include "platform/ui/batch_canvas.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_scene.h"
 #include "platform/ui/center.h"
@@ -121,6 +122,34 @@ std::unique_ptr<Control> build_card() {
   bar->set_custom_minimum_size({0.0f, 16.0f});
   bar->set_value(42.0);
   return screen;
+}
+
+TEST(GlCanvasRenderer, ClipsToScreenRectanglesAndAddsLight) {
+  auto context = GlContext::create_offscreen(32, 32);
+  if (!context) GTEST_SKIP() << "no offscreen GL";
+  TriangleBatch batch;
+  BatchCanvas canvas(batch);
+  canvas.set_clip(Rect2{{8, 4}, {8, 6}});
+  canvas.draw_rect({{0, 0}, {32, 32}}, {1, 0, 0, 1});
+  canvas.set_clip(std::nullopt);
+  canvas.set_blend(CanvasBlend::add);
+  canvas.draw_rect({{0, 0}, {32, 16}}, {0, 1, 0, 0.5f});
+  GlCanvasRenderer renderer;
+  context->bind_screen();
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  renderer.render(batch, 32, 32);
+  context->present();
+  const auto pixels = context->read_pixels();
+  const auto rgb = [&](int x, int y) {
+    const auto at = static_cast<std::size_t>((y * 32 + x) * 4);
+    return std::vector<int>{pixels[at], pixels[at + 1], pixels[at + 2]};
+  };
+  EXPECT_EQ(rgb(8, 4), (std::vector<int>{255, 128, 0}));  // inside the clip, light added
+  EXPECT_EQ(rgb(15, 9), (std::vector<int>{255, 128, 0}));
+  EXPECT_EQ(rgb(7, 4), (std::vector<int>{0, 128, 0}));  // outside it: only the added light
+  EXPECT_EQ(rgb(8, 10), (std::vector<int>{0, 128, 0}));
+  EXPECT_EQ(rgb(8, 20), (std::vector<int>{0, 0, 0}));
 }
 
 TEST(GoldenPanel, StyledCardRendersAsItsGoldenImage) {
