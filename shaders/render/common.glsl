@@ -52,9 +52,10 @@ float shadow_tap(int cascade, vec3 world_position, vec3 normal, float n_dot_l) {
   vec4 projected = u_cascade_matrix[cascade] * vec4(offset_position, 1.0);
   vec3 coords = projected.xyz / projected.w * 0.5 + 0.5;
   if (coords.z >= 1.0) return 1.0;
-  // The bias scales with the shadow texel, like the normal bias, so it holds at every split size;
-  // 0.1 pushes by four texels, enough for the 3 x 3 filter on slopes up to about 60 degrees.
-  float bias = u_shadow_bias * 40.0 * u_cascade_texel[cascade] / u_cascade_depth[cascade];
+  // In shadow texels, so it holds at every split size: a constant part from the light's bias and a
+  // slope part that covers the depth step between the filter's neighbouring taps.
+  float tangent = min(slope / max(n_dot_l, 1e-3), 8.0);
+  float bias = u_cascade_texel[cascade] * (u_shadow_bias * 10.0 + 1.5 * tangent) / u_cascade_depth[cascade];
   vec2 texel = 1.0 / vec2(textureSize(u_shadow_map, 0).xy);
   float lit = 0.0;
   for (int y = -1; y <= 1; ++y) {
