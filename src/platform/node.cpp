@@ -1,6 +1,7 @@
 #include "platform/node.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/tree.h"
 
@@ -20,10 +21,9 @@ Node::~Node() {
 
 void Node::adopt(std::unique_ptr<Node> child) {
   if (!child) return;
-  if (child->parent_) {
-    // Reparenting goes through remove_child; adopting a node owned elsewhere would free it twice.
-    std::abort();
-  }
+  // Reparenting goes through remove_child: a node owned elsewhere would be freed twice, and an
+  // ancestor under its own descendant would make a cycle.
+  if (child->parent_ || child.get() == this || child->is_ancestor_of(this)) std::abort();
   Node* added = child.get();
   added->parent_ = this;
   children_.push_back(std::move(child));

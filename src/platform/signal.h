@@ -23,6 +23,9 @@ class Signal {
   Connection connect(const Ref<T>& owner, Callback callback) {
     return add(std::move(callback), owner.life(), true);
   }
+  Connection connect(const Node* owner, Callback callback) {
+    return add(std::move(callback), owner ? node_life(owner) : nullptr, true);
+  }
   void disconnect(Connection connection) {
     for (auto& slot : slots_) {
       if (slot.id == connection) slot.callback = nullptr;
