@@ -32,6 +32,8 @@ class TestControl : public Node {
     journal_.push_back(name() + " " + describe(event));
     if (accepts_) event.handled = true;
   }
+  int z_index() const override { return z; }
+  bool clips_children() const override { return clip; }
   void mouse_entered() override { journal_.push_back(name() + " enter"); }
   void mouse_exited() override { journal_.push_back(name() + " exit"); }
 
@@ -41,6 +43,10 @@ class TestControl : public Node {
   glm::vec2 to_;
   MouseFilter filter_;
   bool accepts_;
+
+ public:
+  int z = 0;
+  bool clip = false;
 };
 
 class Layer : public Node {
@@ -119,6 +125,23 @@ TEST(InputRouting, PressesGoToTheTopControlAndStopOrPass) {
     RoutingScene scene;
     EXPECT_EQ(scene.send(press(c.at)), c.expected) << c.what;
   }
+}
+
+TEST(InputRouting, ZIndexAndClippingDecideWithinALayer) {
+  RoutingScene scene;
+  // A badge drawn above the button though earlier in the tree, and a clipped child sticking out.
+  auto* badge = scene.panel->add_child(
+      std::make_unique<TestControl>("badge", scene.journal, glm::vec2(25), glm::vec2(40), MouseFilter::Stop));
+  auto* scroll = scene.panel->add_child(
+      std::make_unique<TestControl>("scroll", scene.journal, glm::vec2(50), glm::vec2(70), MouseFilter::Pass));
+  scroll->clip = true;
+  scroll->add_child(
+      std::make_unique<TestControl>("row", scene.journal, glm::vec2(60), glm::vec2(200), MouseFilter::Stop));
+  EXPECT_EQ(scene.send(press({27, 27})), (Journal{"badge press"})) << "added later: on top";
+  badge->z = -1;
+  EXPECT_EQ(scene.send(press({27, 27})), (Journal{"button press"})) << "a lower z goes below";
+  EXPECT_EQ(scene.send(press({65, 65})), (Journal{"row press"}));
+  EXPECT_EQ(scene.send(press({150, 150})), (Journal{"field press"})) << "the row is cut off outside the scroll";
 }
 
 TEST(InputRouting, HiddenControlsTakeNoInput) {
