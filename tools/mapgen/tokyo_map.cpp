@@ -189,7 +189,7 @@ GroundLook build_tokyo(MapBuilder& map) {
 
   // The dense centre thins out over a ragged edge.
   auto central = [&](double x, double z) {
-    return std::hypot(x - STATION.x, z - STATION.z) < 2600.0 + 1600.0 * noise.value(x, z, 1200.0);
+    return std::hypot(x - STATION.x, z - STATION.z) < 3300.0 + 1800.0 * noise.value(x, z, 1200.0);
   };
   auto open_land = [&](double x, double z) {
     return !is_water_at(x, z) && map.cover_at(x, z) == LandCover::urban && !in_meiji(x, z);
