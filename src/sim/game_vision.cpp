@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "sim/cover.h"
@@ -16,14 +18,20 @@ void Game::_tick_vision(double dt) {
   vis_t += dt;
   if (vis_t < VISION_INTERVAL) return;
   vis_t = 0.0;
+  // The objective buffs cannot change during a pass: look each team's factor up once.
+  const std::array<double, 3> vision_mul{attacker_buff_mul("vision_mul", 0), attacker_buff_mul("vision_mul", 1),
+                                         attacker_buff_mul("vision_mul", 2)};
   for (Unit& unit : units) {
     if (unit.dead) continue;
     bool seen = false;
     for (const Unit& observer : units) {
       if (observer.dead || !_is_enemy_team(unit.team, observer.team)) continue;
-      double vision = observer.type->sight_range() * attacker_buff_mul("vision_mul", observer.team);
+      const std::size_t team = static_cast<std::size_t>(std::clamp(observer.team, 0, 2));
+      double vision = observer.type->sight_range() * vision_mul[team];
       if (unit.garrison) vision *= GARRISON_SIGHT;
-      if (std::hypot(observer.x - unit.x, observer.z - unit.z) > vision) continue;
+      const double dx = observer.x - unit.x;
+      const double dz = observer.z - unit.z;
+      if (dx * dx + dz * dz > vision * vision) continue;
       if (!_los_clear(observer.x, observer.z, unit.x, unit.z)) continue;
       seen = true;
       break;
