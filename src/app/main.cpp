@@ -1,6 +1,5 @@
-#include <fmt/format.h>
-
 #include <SDL_keycode.h>
+#include <fmt/format.h>
 
 #include <cstdio>
 #include <string>

@@ -1,11 +1,10 @@
 #include "platform/gl_context.h"
 
-#include <algorithm>
-
 #include <SDL.h>
 #include <epoxy/egl.h>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace quarn {
 
@@ -29,7 +28,8 @@ EGLDisplay surfaceless_display(std::string* error) {
     set_error(error, "EGL has no surfaceless platform");
     return EGL_NO_DISPLAY;
   }
-  EGLDisplay candidate = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  EGLDisplay candidate =
+      eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
   if (candidate == EGL_NO_DISPLAY || !eglInitialize(candidate, nullptr, nullptr)) {
     set_error(error, fmt::format("EGL surfaceless display failed (0x{:x})", eglGetError()));
     return EGL_NO_DISPLAY;
@@ -57,8 +57,12 @@ EGLContext create_egl_context(std::string* error) {
     set_error(error, "EGL has no OpenGL config");
     return EGL_NO_CONTEXT;
   }
-  const EGLint context_attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                       EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+  const EGLint context_attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                       3,
+                                       EGL_CONTEXT_MINOR_VERSION,
+                                       3,
+                                       EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                       EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                        EGL_NONE};
   EGLContext context =
       eglCreateContext(display, configless ? EGL_NO_CONFIG_KHR : config, EGL_NO_CONTEXT, context_attributes);
@@ -74,7 +78,9 @@ EGLContext create_egl_context(std::string* error) {
   return context;
 }
 
-std::string sdl_error(const char* what) { return fmt::format("{}: {}", what, SDL_GetError()); }
+std::string sdl_error(const char* what) {
+  return fmt::format("{}: {}", what, SDL_GetError());
+}
 
 }  // namespace
 
@@ -118,7 +124,8 @@ std::unique_ptr<GlContext> GlContext::create_offscreen(int width, int height, st
       return nullptr;
     }
     prepare_window_attributes();
-    SDL_Window* window = SDL_CreateWindow("quarn", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window =
+        SDL_CreateWindow("quarn", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     SDL_GLContext sdl_context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!sdl_context) {
       set_error(error, egl_error + "; " + sdl_error("SDL offscreen context"));
@@ -226,7 +233,7 @@ std::vector<std::uint8_t> GlContext::read_pixels() {
 }
 
 std::string GlContext::description() const {
-  const char* backend = backend_ == Backend::Egl ? "EGL surfaceless"
+  const char* backend = backend_ == Backend::Egl            ? "EGL surfaceless"
                         : backend_ == Backend::SdlOffscreen ? "SDL offscreen"
                                                             : "SDL window";
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <epoxy/gl.h>
+
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <epoxy/gl.h>
-#include <glm/vec2.hpp>
 
 struct SDL_Window;
 

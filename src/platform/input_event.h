@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <string>
 #include <variant>
-
-#include <glm/vec2.hpp>
 
 namespace quarn {
 
@@ -48,7 +47,7 @@ struct MouseWheelEvent {
 struct KeyEvent {
   std::int32_t key = 0;  // SDL key code (SDLK_*)
   bool pressed = false;
-  bool echo = false;  // a repeat of a held key
+  bool echo = false;            // a repeat of a held key
   std::uint16_t modifiers = 0;  // SDL KMOD_* bits
 };
 

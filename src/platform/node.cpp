@@ -7,7 +7,9 @@
 
 namespace quarn {
 
-std::shared_ptr<NodeLife> node_life(const Node* node) { return node->life_; }
+std::shared_ptr<NodeLife> node_life(const Node* node) {
+  return node->life_;
+}
 
 Node::Node(std::string name) : name_(std::move(name)), life_(std::make_shared<NodeLife>()) {
   life_->node = this;
@@ -108,7 +110,9 @@ bool Node::is_visible_in_tree() const {
   return true;
 }
 
-void Node::set_meta(const std::string& key, MetaValue value) { meta_[key] = std::move(value); }
+void Node::set_meta(const std::string& key, MetaValue value) {
+  meta_[key] = std::move(value);
+}
 
 const MetaValue* Node::meta(std::string_view key) const {
   const auto it = meta_.find(key);

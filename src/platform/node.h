@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <map>
 #include <memory>
 #include <optional>
@@ -8,9 +10,6 @@
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
 
 #include "platform/input_event.h"
 #include "platform/ref.h"
@@ -24,8 +23,8 @@ class Tree;
 enum class MouseFilter : std::uint8_t { Stop, Pass, Ignore };
 
 // A metadata value. shared_ptr<void> keeps any owned object (a running animation, say).
-using MetaValue =
-    std::variant<std::monostate, bool, std::int64_t, double, std::string, glm::vec4, Ref<Node>, std::shared_ptr<void>>;
+using MetaValue = std::variant<std::monostate, bool, std::int64_t, double, std::string, glm::vec4, Ref<Node>,
+                               std::shared_ptr<void>>;
 
 // A node of the tree: named, owns its children in order, and is told when it enters and leaves a tree.
 class Node {

@@ -1,9 +1,8 @@
 #include "platform/os.h"
 
+#include <SDL_video.h>
 #include <spawn.h>
 #include <sys/wait.h>
-
-#include <SDL_video.h>
 
 #include <algorithm>
 #include <cctype>
@@ -54,7 +53,8 @@ void reap_finished_browsers() {
 }  // namespace
 
 std::int64_t ticks_msec() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - program_start)
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               program_start)
       .count();
 }
 
@@ -63,7 +63,8 @@ double program_time() {
 }
 
 std::int64_t unix_time_msec() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
@@ -88,8 +89,12 @@ void set_command_line(int argc, const char* const* argv) {
   command_line() = std::move(line);
 }
 
-const std::vector<std::string>& command_line_args() { return command_line().args; }
-const std::vector<std::string>& command_line_user_args() { return command_line().user_args; }
+const std::vector<std::string>& command_line_args() {
+  return command_line().args;
+}
+const std::vector<std::string>& command_line_user_args() {
+  return command_line().user_args;
+}
 
 std::optional<std::string> environment_variable(const char* name) {
   const char* value = std::getenv(name);

@@ -88,8 +88,9 @@ void SdlInput::dispatch(const SDL_Event& event, Tree& tree) {
       const auto& w = event.wheel;
       const float flip = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
       if (w.preciseY == 0.0f) return;
-      tree.handle_input({MouseWheelEvent{w.preciseY * flip, w.which == SDL_TOUCH_MOUSEID,
-                                         mouse_point(static_cast<float>(w.mouseX), static_cast<float>(w.mouseY))}});
+      tree.handle_input(
+          {MouseWheelEvent{w.preciseY * flip, w.which == SDL_TOUCH_MOUSEID,
+                           mouse_point(static_cast<float>(w.mouseX), static_cast<float>(w.mouseY))}});
       return;
     }
     case SDL_KEYDOWN:
@@ -100,8 +101,8 @@ void SdlInput::dispatch(const SDL_Event& event, Tree& tree) {
         if (event.type == SDL_KEYDOWN && k.repeat == 0) tree.request_back();
         return;
       }
-      tree.handle_input(
-          {KeyEvent{k.keysym.sym, event.type == SDL_KEYDOWN, k.repeat != 0, static_cast<std::uint16_t>(k.keysym.mod)}});
+      tree.handle_input({KeyEvent{k.keysym.sym, event.type == SDL_KEYDOWN, k.repeat != 0,
+                                  static_cast<std::uint16_t>(k.keysym.mod)}});
       return;
     }
     case SDL_TEXTINPUT:

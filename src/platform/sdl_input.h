@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <map>
-
 #include <SDL_events.h>
+
+#include <cstdint>
 #include <glm/vec2.hpp>
+#include <map>
 
 namespace quarn {
 

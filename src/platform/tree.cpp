@@ -12,7 +12,9 @@ std::vector<Ref<Node>>& delete_queue() {
   return queue;
 }
 
-bool alive_in_tree(const Node* node) { return node && node->is_inside_tree(); }
+bool alive_in_tree(const Node* node) {
+  return node && node->is_inside_tree();
+}
 
 void visit_in_order(Node* node, std::vector<Ref<Node>>& out) {
   out.emplace_back(node);
@@ -62,7 +64,9 @@ void Tree::set_scene(std::unique_ptr<Node> scene) {
   scene_ = root_->add_child(std::move(scene));
 }
 
-void Tree::reload_scene(std::function<std::unique_ptr<Node>()> factory) { reload_factory_ = std::move(factory); }
+void Tree::reload_scene(std::function<std::unique_ptr<Node>()> factory) {
+  reload_factory_ = std::move(factory);
+}
 
 void Tree::free_children_except(const std::string& kept_name) {
   for (std::size_t i = root_->child_count(); i-- > 0;) {
@@ -108,7 +112,9 @@ void Tree::process_nodes(double delta) {
   }
 }
 
-void Tree::call_deferred(std::function<void()> call) { deferred_.push_back({std::move(call), nullptr, false}); }
+void Tree::call_deferred(std::function<void()> call) {
+  deferred_.push_back({std::move(call), nullptr, false});
+}
 
 void Tree::call_deferred(const Ref<Node>& owner, std::function<void()> call) {
   deferred_.push_back({std::move(call), owner.life(), true});
@@ -124,7 +130,9 @@ void Tree::run_deferred() {
   deferred_.clear();
 }
 
-void Tree::queue_delete(Node* node) { delete_queue().emplace_back(node); }
+void Tree::queue_delete(Node* node) {
+  delete_queue().emplace_back(node);
+}
 
 void Tree::free_queued() {
   auto queue = std::move(delete_queue());
@@ -152,12 +160,22 @@ void Tree::resume(std::coroutine_handle<> handle, Task::Handle outermost) {
   if (outermost.done()) outermost.destroy();
 }
 
-void Tree::destroy_chain(Task::Handle waiting) { waiting.promise().outermost.destroy(); }
+void Tree::destroy_chain(Task::Handle waiting) {
+  waiting.promise().outermost.destroy();
+}
 
-Tree::Wait Tree::next_frame() { return frames(1); }
-Tree::Wait Tree::frames(int count) { return Wait{this, count < 1 ? 1 : count, 0.0, nullptr}; }
-Tree::Wait Tree::seconds(double duration) { return Wait{this, 1, time_ + duration, nullptr}; }
-Tree::Wait Tree::until(std::function<bool()> condition) { return Wait{this, 1, 0.0, std::move(condition)}; }
+Tree::Wait Tree::next_frame() {
+  return frames(1);
+}
+Tree::Wait Tree::frames(int count) {
+  return Wait{this, count < 1 ? 1 : count, 0.0, nullptr};
+}
+Tree::Wait Tree::seconds(double duration) {
+  return Wait{this, 1, time_ + duration, nullptr};
+}
+Tree::Wait Tree::until(std::function<bool()> condition) {
+  return Wait{this, 1, 0.0, std::move(condition)};
+}
 
 void Tree::Wait::await_suspend(Task::Handle waiting) {
   tree->waits_.push_back(
@@ -175,8 +193,8 @@ void Tree::resume_waits() {
       destroy_chain(wait.waiting);
       continue;
     }
-    const bool ready = frame_count_ >= wait.after_frame && time_ >= wait.resume_at &&
-                       (!wait.condition || wait.condition());
+    const bool ready =
+        frame_count_ >= wait.after_frame && time_ >= wait.resume_at && (!wait.condition || wait.condition());
     if (!ready) {
       waits_.push_back(std::move(wait));
       continue;

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <glm/vec2.hpp>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "platform/input_event.h"
 #include "platform/node.h"

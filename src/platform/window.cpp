@@ -1,7 +1,6 @@
 #include "platform/window.h"
 
 #include <SDL.h>
-
 #include <fmt/format.h>
 
 #include "platform/os.h"
@@ -26,9 +25,9 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string* error)
   }
   GlContext::prepare_window_attributes();
   std::unique_ptr<Window> window(new Window());
-  window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     options.width, options.height,
-                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window->window_ =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                       options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window->window_) {
     if (error) *error = fmt::format("cannot open a window ({})", SDL_GetError());
     return nullptr;
@@ -49,7 +48,8 @@ void Window::poll(Tree& tree) {
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window_, &width, &height);
-  const glm::vec2 window_size(static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
+  const glm::vec2 window_size(static_cast<float>(std::max(width, 1)),
+                              static_cast<float>(std::max(height, 1)));
   input_.set_window_metrics(window_size, glm::vec2(gl_->size()) / window_size);
   SDL_Event event;
   while (SDL_PollEvent(&event)) input_.dispatch(event, tree);

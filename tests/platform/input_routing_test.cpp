@@ -27,7 +27,9 @@ class TestControl : public Node {
               bool accepts = false)
       : Node(std::move(name)), journal_(journal), from_(from), to_(to), filter_(filter), accepts_(accepts) {}
   MouseFilter mouse_filter() const override { return filter_; }
-  bool has_point(glm::vec2 p) const override { return p.x >= from_.x && p.y >= from_.y && p.x < to_.x && p.y < to_.y; }
+  bool has_point(glm::vec2 p) const override {
+    return p.x >= from_.x && p.y >= from_.y && p.x < to_.x && p.y < to_.y;
+  }
   void gui_input(InputEvent& event) override {
     journal_.push_back(name() + " " + describe(event));
     if (accepts_) event.handled = true;
@@ -73,9 +75,15 @@ class Field : public Node {
   bool swallow_;
 };
 
-InputEvent press(glm::vec2 at, int finger = 0) { return {TouchEvent{finger, true, at}}; }
-InputEvent release(glm::vec2 at, int finger = 0) { return {TouchEvent{finger, false, at}}; }
-InputEvent drag(glm::vec2 at, int finger = 0) { return {TouchDragEvent{finger, at, {1, 0}}}; }
+InputEvent press(glm::vec2 at, int finger = 0) {
+  return {TouchEvent{finger, true, at}};
+}
+InputEvent release(glm::vec2 at, int finger = 0) {
+  return {TouchEvent{finger, false, at}};
+}
+InputEvent drag(glm::vec2 at, int finger = 0) {
+  return {TouchDragEvent{finger, at, {1, 0}}};
+}
 
 // Scene: a field under two layers. Layer 1 (added last) holds a panel (Pass) at 0..100 with a
 // button (Stop) at 10..30 inside and an overlay (Ignore) over everything; layer 5 (added first)
@@ -132,8 +140,8 @@ TEST(InputRouting, ZIndexAndClippingDecideWithinALayer) {
   // A badge drawn above the button though earlier in the tree, and a clipped child sticking out.
   auto* badge = scene.panel->add_child(
       std::make_unique<TestControl>("badge", scene.journal, glm::vec2(25), glm::vec2(40), MouseFilter::Stop));
-  auto* scroll = scene.panel->add_child(
-      std::make_unique<TestControl>("scroll", scene.journal, glm::vec2(50), glm::vec2(70), MouseFilter::Pass));
+  auto* scroll = scene.panel->add_child(std::make_unique<TestControl>("scroll", scene.journal, glm::vec2(50),
+                                                                      glm::vec2(70), MouseFilter::Pass));
   scroll->clip = true;
   scroll->add_child(
       std::make_unique<TestControl>("row", scene.journal, glm::vec2(60), glm::vec2(200), MouseFilter::Stop));
@@ -141,7 +149,8 @@ TEST(InputRouting, ZIndexAndClippingDecideWithinALayer) {
   badge->z = -1;
   EXPECT_EQ(scene.send(press({27, 27})), (Journal{"button press"})) << "a lower z goes below";
   EXPECT_EQ(scene.send(press({65, 65})), (Journal{"row press"}));
-  EXPECT_EQ(scene.send(press({150, 150})), (Journal{"field press"})) << "the row is cut off outside the scroll";
+  EXPECT_EQ(scene.send(press({150, 150})), (Journal{"field press"}))
+      << "the row is cut off outside the scroll";
 }
 
 TEST(InputRouting, HiddenControlsTakeNoInput) {
@@ -190,12 +199,15 @@ TEST(InputRouting, AFreedCaptureStillSwallowsTheRelease) {
 
 TEST(InputRouting, MouseIsCapturedUntilEveryButtonIsUp) {
   RoutingScene scene;
-  EXPECT_EQ(scene.send({MouseMotionEvent{{20, 20}, {}, false, false}}), (Journal{"button enter", "button motion"}));
+  EXPECT_EQ(scene.send({MouseMotionEvent{{20, 20}, {}, false, false}}),
+            (Journal{"button enter", "button motion"}));
   scene.send({MouseButtonEvent{MouseButton::Left, true, false, false, {20, 20}}});
   scene.send({MouseButtonEvent{MouseButton::Right, true, false, false, {300, 300}}});
-  EXPECT_EQ(scene.send({MouseMotionEvent{{300, 300}, {}, true, false}}), (Journal{"button exit", "button motion"}));
+  EXPECT_EQ(scene.send({MouseMotionEvent{{300, 300}, {}, true, false}}),
+            (Journal{"button exit", "button motion"}));
   scene.send({MouseButtonEvent{MouseButton::Left, false, false, false, {300, 300}}});
-  EXPECT_EQ(scene.send({MouseButtonEvent{MouseButton::Right, false, false, false, {300, 300}}}), (Journal{"button up"}));
+  EXPECT_EQ(scene.send({MouseButtonEvent{MouseButton::Right, false, false, false, {300, 300}}}),
+            (Journal{"button up"}));
   EXPECT_EQ(scene.send({MouseMotionEvent{{300, 300}, {}, false, false}}), (Journal{"field motion"}));
   EXPECT_EQ(scene.send({MouseWheelEvent{1.0f, false, {90, 90}}}), (Journal{"dialog wheel"}));
 }
@@ -205,7 +217,8 @@ TEST(InputRouting, KeysGoToTheFocusedControlFirst) {
   const InputEvent escape{KeyEvent{27, true, false, 0}};
   EXPECT_EQ(scene.send(escape), (Journal{"field key"}));
   scene.tree.set_focus(scene.button);
-  EXPECT_EQ(scene.send(escape), (Journal{"button key", "field key"})) << "a control that does not accept passes it on";
+  EXPECT_EQ(scene.send(escape), (Journal{"button key", "field key"}))
+      << "a control that does not accept passes it on";
   EXPECT_TRUE(escape.is_key_press(27));
   EXPECT_FALSE((InputEvent{KeyEvent{27, true, true, 0}}.is_key_press(27))) << "an echo is no press";
 }

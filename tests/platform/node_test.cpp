@@ -13,7 +13,8 @@ namespace {
 // Writes every life-cycle call into a shared journal.
 class JournalNode : public Node {
  public:
-  JournalNode(std::string name, std::vector<std::string>& journal) : Node(std::move(name)), journal_(journal) {}
+  JournalNode(std::string name, std::vector<std::string>& journal)
+      : Node(std::move(name)), journal_(journal) {}
   ~JournalNode() override { journal_.push_back("free " + name()); }
   void enter_tree() override { journal_.push_back("enter " + name()); }
   void ready() override { journal_.push_back("ready " + name()); }

@@ -66,7 +66,7 @@ TEST(SdlInput, FingersGetTheLowestFreeIndexAndPixelPositions) {
     glm::vec2 at;
   };
   const std::vector<Expected> expected = {
-      {0, true, false, {400, 100}}, {1, true, false, {0, 0}},      {0, false, false, {400, 200}},
+      {0, true, false, {400, 100}}, {1, true, false, {0, 0}},     {0, false, false, {400, 200}},
       {0, true, false, {800, 400}}, {0, false, true, {800, 400}}, {1, true, false, {0, 0}},
   };
   ASSERT_EQ(f.recorder->events.size(), expected.size());
