@@ -150,8 +150,8 @@ LineRoad avenue_road(double s) {
 GroundLook build_manhattan(MapBuilder& map) {
   const Noise noise(1811);
   Rng rng(1811);
-  map.name = "曼哈顿 · 中城";
-  map.subtitle = "MANHATTAN · MIDTOWN";
+  map.name = "曼哈顿中城";
+  map.subtitle = "NEW YORK · MANHATTAN MIDTOWN";
   map.set_heights([&](double x, double z) { return height_at(noise, x, z); });
   map.set_water(is_water_at);
   map.paint_cover([&](double x, double z, LandCover& c) {
@@ -340,40 +340,32 @@ GroundLook build_manhattan(MapBuilder& map) {
     }
   }
 
-  // The battle: Midtown's attackers come down from the Upper West Side.
+  // The battle: Times Square and the south of Central Park.
   layout.objectives = {
       {"times_square",
-       "时代广场",
-       at(-560, street_u(44)),
+       "时报广场",
+       at(-560, street_u(45)),
        520,
        420,
-       300,
+       320,
        29.0,
-       "指挥中枢",
-       {{"income_mul", 1.25}, {"vision_mul", 1.1}}},
-      {"grand_central",
-       "中央车站",
-       at(260, street_u(42.5)),
-       480,
-       380,
-       300,
-       29.0,
-       "铁路枢纽",
-       {{"deploy_cost_mul", 0.85}, {"reinforce_gap_mul", 0.85}}},
-      {"empire_state",
-       "帝国大厦",
-       at(60, street_u(34)),
-       420,
+       "宣传广播",
+       {{"income_mul", 1.2}, {"reinforce_gap_mul", 0.9}}},
+      {"central_park",
+       "中央公园",
+       at(-420, street_u(64.5)),
+       520,
+       440,
        360,
-       280,
        29.0,
-       "制高点观察",
-       {{"support_cost_mul", 0.85}, {"air_cost_mul", 0.9}}},
+       "园地瞭望",
+       {{"vision_mul", 1.15}, {"support_cost_mul", 0.9}}},
   };
-  layout.rally = at(-1100, street_u(66));
-  layout.blue = at(-1000, street_u(63));
-  layout.yellow = at(-300, street_u(62));
-  layout.tutorial = at(-600, street_u(50));
+  // The attackers gather in Hell's Kitchen by the Hudson.
+  layout.rally = at(-1450, street_u(55));
+  layout.blue = at(-1400, street_u(52));
+  layout.yellow = at(-1300, street_u(59));
+  layout.tutorial = at(-900, street_u(49));
   layout.menu_view = at(-200, street_u(40));
   layout.style = {{"skirt_y", -1.5}};
   layout.sign_zones = Json::array(

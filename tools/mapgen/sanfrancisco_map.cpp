@@ -104,8 +104,8 @@ int style_for(double h, Rng& rng) {
 GroundLook build_sanfrancisco(MapBuilder& map) {
   const Noise noise(1906);
   Rng rng(1906);
-  map.name = "旧金山 · 湾区";
-  map.subtitle = "SAN FRANCISCO · BAY AREA";
+  map.name = "旧金山";
+  map.subtitle = "SAN FRANCISCO · CALIFORNIA";
   map.set_heights([&](double x, double z) { return height_at(noise, x, z); });
   map.set_water(is_water_at);
   map.paint_cover([&](double x, double z, LandCover& c) {
@@ -257,38 +257,30 @@ GroundLook build_sanfrancisco(MapBuilder& map) {
   map.add_road(0, 6.0, {{2400, 9950}, {3800, 10000}, {5200, 9900}, {6800, 9980}, {7500, 9900}});
 
   layout.objectives = {
-      {"civic_center",
-       "市政中心",
-       {10250, 9650},
-       480,
-       380,
-       320,
-       0.0,
-       "市政指挥所",
-       {{"income_mul", 1.2}, {"deploy_cost_mul", 0.9}}},
-      {"union_square",
-       "联合广场",
-       {11400, 8920},
-       420,
-       340,
-       300,
-       0.0,
-       "商业补给",
-       {{"port_repair", 0.01}, {"reinforce_gap_mul", 0.85}}},
       {"financial_district",
        "金融区",
        {12100, 8500},
-       460,
-       380,
-       320,
+       480,
+       400,
+       340,
        0.0,
-       "高楼观察哨",
-       {{"vision_mul", 1.12}, {"air_cost_mul", 0.88}}},
+       "资本中心",
+       {{"income_mul", 1.25}, {"air_cost_mul", 0.9}}},
+      {"fishermans_wharf",
+       "渔人码头",
+       {11250, 6900},
+       440,
+       380,
+       260,
+       0.0,
+       "港口补给",
+       {{"port_repair", 0.012}, {"air_rearm_mul", 0.85}}},
   };
-  layout.rally = {8550, 9650};
-  layout.blue = {8700, 9300};
-  layout.yellow = {8900, 10150};
-  layout.tutorial = {9400, 9700};
+  // The attackers gather on the slopes of Russian Hill and Pacific Heights.
+  layout.rally = {10250, 7950};
+  layout.blue = {10050, 8150};
+  layout.yellow = {10200, 7550};
+  layout.tutorial = {11100, 8250};
   layout.menu_view = {11500, 8600};
   layout.style = {{"skirt_y", -1.5}};
   layout.sign_zones = Json::array({{{"x", 11400},

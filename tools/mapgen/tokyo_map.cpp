@@ -106,7 +106,7 @@ Json colours(std::initializer_list<std::array<double, 3>> list) {
 GroundLook build_tokyo(MapBuilder& map) {
   const Noise noise(2036);
   Rng rng(2036);
-  map.name = "东京 · 新宿";
+  map.name = "东京新宿";
   map.subtitle = "TOKYO · SHINJUKU";
   map.set_heights([&](double x, double z) { return height_at(noise, x, z); });
   map.set_water(is_water_at);
@@ -235,38 +235,30 @@ GroundLook build_tokyo(MapBuilder& map) {
   }
 
   layout.objectives = {
+      {"shinjuku_station",
+       "新宿站",
+       {10380, 9960},
+       480,
+       380,
+       330,
+       0.0,
+       "交通枢纽",
+       {{"deploy_cost_mul", 0.85}, {"reinforce_gap_mul", 0.85}}},
       {"nishi_shinjuku",
-       "西新宿高层区",
+       "西新宿",
        {9300, 10050},
        520,
        420,
        380,
        0.0,
-       "高层观察哨",
-       {{"vision_mul", 1.15}, {"support_cost_mul", 0.85}}},
-      {"shinjuku_station",
-       "新宿站东口",
-       {10380, 9960},
-       460,
-       360,
-       320,
-       0.0,
-       "交通枢纽",
-       {{"income_mul", 1.2}, {"deploy_cost_mul", 0.9}}},
-      {"kabukicho",
-       "歌舞伎町",
-       {10330, 9480},
-       420,
-       340,
-       300,
-       0.0,
-       "地下补给",
-       {{"port_repair", 0.01}, {"reinforce_gap_mul", 0.85}}},
+       "高层通讯",
+       {{"vision_mul", 1.12}, {"ew_radius_mul", 1.2}}},
   };
-  layout.rally = {7500, 9750};
-  layout.blue = {7600, 9600};
-  layout.yellow = {7900, 10350};
-  layout.tutorial = {8700, 9900};
+  // The attackers gather in Hatsudai, south-west of the tower cluster.
+  layout.rally = {8500, 10900};
+  layout.blue = {8400, 10750};
+  layout.yellow = {8750, 11150};
+  layout.tutorial = {9800, 10350};
   layout.menu_view = {9600, 10000};
   layout.style = {{"skirt_y", -8.0}};
   layout.sign_zones = Json::array(
