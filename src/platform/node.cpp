@@ -71,6 +71,7 @@ void Node::propagate_enter(Tree* tree) {
 }
 
 void Node::propagate_ready() {
+  // By index here and below: the hooks may add children.
   for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->propagate_ready();
   if (!ready_done_ && tree_) {
     ready_done_ = true;
@@ -79,8 +80,9 @@ void Node::propagate_ready() {
 }
 
 void Node::propagate_exit() {
-  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
-    if ((*it)->tree_) (*it)->propagate_exit();
+  // Last child first, by index: an exit_tree may remove a sibling.
+  for (std::size_t i = children_.size(); i-- > 0;) {
+    if (i < children_.size() && children_[i]->tree_) children_[i]->propagate_exit();
   }
   exit_tree();
   tree_ = nullptr;

@@ -186,8 +186,7 @@ void Tree::resume_waits() {
   // Only those waiting now: a wait made while resuming is due in a later frame at the earliest.
   auto due = std::move(waits_);
   waits_.clear();
-  for (std::size_t i = 0; i < due.size(); ++i) {
-    PendingWait& wait = due[i];
+  for (PendingWait& wait : due) {
     const auto& promise = wait.waiting.promise();
     if (promise.owner_gone()) {
       destroy_chain(wait.waiting);
