@@ -1,6 +1,7 @@
 #include "platform/ui/canvas_scene.h"
 
 #include <algorithm>
+#include <glm/common.hpp>
 #include <map>
 #include <optional>
 
@@ -38,6 +39,18 @@ void layout_control(Control& control) {
   }
 }
 
+bool overlaps(const Rect2& clip, const Transform2D& transform, glm::vec2 size) {
+  const glm::vec2 corners[4] = {transform.apply({0.0f, 0.0f}), transform.apply({size.x, 0.0f}),
+                                transform.apply(size), transform.apply({0.0f, size.y})};
+  glm::vec2 lo = corners[0];
+  glm::vec2 hi = corners[0];
+  for (const glm::vec2& p : corners) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  return lo.x < clip.end().x && lo.y < clip.end().y && hi.x > clip.position.x && hi.y > clip.position.y;
+}
+
 struct DrawItem {
   Control* control;
   int z;
@@ -63,7 +76,10 @@ struct Walk {
       z += c->z_index();
       child_transform = transform * c->local_transform();
       child_modulate = modulate * c->modulate();
-      layers[layer].push_back({c, z, child_transform, child_modulate, clip});
+      // Controls wholly outside the clip (rows scrolled out of view) are not drawn.
+      if (!clip || overlaps(*clip, child_transform, c->size())) {
+        layers[layer].push_back({c, z, child_transform, child_modulate, clip});
+      }
       if (c->clip_contents()) {
         const Rect2 own = c->global_rect();
         child_clip = clip ? clip->intersection(own) : own;
@@ -80,13 +96,16 @@ struct Walk {
 void CanvasScene::layout(Node& root, glm::vec2 screen_size) {
   // Twice: a wrapped label's height follows the width the first pass gives it.
   for (int pass = 0; pass < 2; ++pass) {
+    Control::begin_layout_pass();
     if (Control* c = as_control(&root)) {
-      if (!c->visible()) return;
-      c->place_by_anchors(screen_size);
-      layout_control(*c);
+      if (c->visible()) {
+        c->place_by_anchors(screen_size);
+        layout_control(*c);
+      }
     } else {
       layout_plain(root, screen_size);
     }
+    Control::end_layout_pass();
   }
 }
 

@@ -113,8 +113,28 @@ void Control::set_rect(const Rect2& rect) {
   }
 }
 
+namespace {
+// The layout pass under way (0: none).
+std::uint64_t layout_pass = 0;
+std::uint64_t last_layout_pass = 0;
+}  // namespace
+
+void Control::begin_layout_pass() {
+  layout_pass = ++last_layout_pass;
+}
+
+void Control::end_layout_pass() {
+  layout_pass = 0;
+}
+
 glm::vec2 Control::minimum_size() const {
-  return glm::max(custom_minimum_size_, content_minimum_size());
+  if (layout_pass != 0 && minimum_pass_ == layout_pass) return minimum_cache_;
+  const glm::vec2 size = glm::max(custom_minimum_size_, content_minimum_size());
+  if (layout_pass != 0) {
+    minimum_cache_ = size;
+    minimum_pass_ = layout_pass;
+  }
+  return size;
 }
 
 Transform2D Control::local_transform() const {

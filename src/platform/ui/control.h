@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
 
@@ -86,6 +87,9 @@ class Control : public Node {
   glm::vec2 custom_minimum_size() const { return custom_minimum_size_; }
   glm::vec2 minimum_size() const;
   virtual glm::vec2 content_minimum_size() const { return {0.0f, 0.0f}; }
+  // Within one layout pass each control's minimum size is worked out once.
+  static void begin_layout_pass();
+  static void end_layout_pass();
 
   SizeFlags size_flags_horizontal;
   SizeFlags size_flags_vertical;
@@ -162,6 +166,8 @@ class Control : public Node {
   int z_index_ = 0;
   bool redraw_pending_ = true;
   RecordingCanvas recording_;
+  mutable glm::vec2 minimum_cache_{0.0f};
+  mutable std::uint64_t minimum_pass_ = 0;
 };
 
 // The control that is `node`, else nothing.

@@ -11,6 +11,8 @@
 #include "platform/ui/canvas_texture.h"
 #include "platform/ui/custom_draw.h"
 #include "platform/ui/recording_canvas.h"
+#include "platform/ui/scroll.h"
+#include "platform/ui/vbox.h"
 
 namespace quarn {
 namespace {
@@ -240,6 +242,32 @@ TEST(CanvasScene, LayersDrawByOrderThenZThenTreeOrderWithInheritedModulate) {
   CanvasScene::draw(root, batch);
   EXPECT_EQ(order, std::vector<std::string>{"raised"});
   EXPECT_EQ(batch.vertices.size(), 5u * 6u);
+}
+
+TEST(CanvasScene, RowsScrolledOutOfViewAreNotDrawn) {
+  Node root;
+  auto* scroll = root.add_child(std::make_unique<Scroll>());
+  scroll->set_offsets(0.0f, 0.0f, 300.0f, 200.0f);
+  auto* list = scroll->add_child(std::make_unique<VBox>());
+  std::vector<int> drawn;
+  for (int i = 0; i < 20; ++i) {
+    auto* row = list->add_child(std::make_unique<CustomDraw>());
+    row->set_custom_minimum_size({0.0f, 46.0f});
+    row->on_draw = [&drawn, i](Canvas& canvas) {
+      drawn.push_back(i);
+      canvas.draw_rect({{0, 0}, {1, 1}}, {});
+    };
+  }
+  CanvasScene::layout(root, {1280.0f, 720.0f});
+  TriangleBatch batch;
+  CanvasScene::draw(root, batch);
+  EXPECT_EQ(drawn, (std::vector<int>{0, 1, 2, 3}));  // rows 50 px apart in a 200 px window
+
+  drawn.clear();
+  scroll->set_scroll(120.0f);
+  CanvasScene::layout(root, {1280.0f, 720.0f});
+  CanvasScene::draw(root, batch);
+  EXPECT_EQ(drawn, (std::vector<int>{4, 5, 6}));  // rows 2 and 3 only replay their recording
 }
 
 }  // namespace
