@@ -77,6 +77,10 @@ class Tree {
   bool quit_requested() const { return quit_requested_; }
   int exit_code() const { return exit_code_; }
 
+  // Size of the screen in pixels, kept up to date by the window before every frame.
+  void set_viewport_size(glm::vec2 size) { viewport_size_ = size; }
+  glm::vec2 viewport_size() const { return viewport_size_; }
+
   // Layout and drawing, supplied by the 2D and 3D layers and run at the end of step().
   void set_layout_hook(std::function<void(Tree&)> hook) { layout_hook_ = std::move(hook); }
   void set_draw_hook(std::function<void(Tree&)> hook) { draw_hook_ = std::move(hook); }
@@ -144,6 +148,7 @@ class Tree {
   Ref<Node> focus_;
   std::function<void(Tree&)> layout_hook_;
   std::function<void(Tree&)> draw_hook_;
+  glm::vec2 viewport_size_{0.0f};
   std::uint64_t frame_count_ = 0;
   double time_ = 0.0;
   bool auto_accept_quit_ = true;

@@ -64,6 +64,7 @@ int Window::run(Tree& tree) {
     if (tree.quit_requested()) break;
     const double now = program_time();
     gl_->bind_screen();
+    tree.set_viewport_size(glm::vec2(gl_->size()));
     tree.step(now - last);
     last = now;
     gl_->present();
