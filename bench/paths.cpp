@@ -126,6 +126,26 @@ CoverGrid& grid() {
   return built;
 }
 
+// Bytes held by the grid's containers (the path finder's copy estimated from its layout: a byte and two
+// bits per cell with a border), for a figure that freed map-loading memory cannot hide.
+double grid_mb(const CoverGrid& g) {
+  double bytes = 0.0;
+  const auto add = [&](const auto& v) { bytes += static_cast<double>(v.capacity() * sizeof(v[0])); };
+  add(g.blocked);
+  add(g.blocked_ref);
+  add(g.path_blocked);
+  add(g.comp_label);
+  add(g.comp_main);
+  add(g.main_root);
+  add(g.trees);
+  add(g.b_items);
+  for (const auto& cells : g.b_los_cells) add(cells);
+  for (const auto& [key, items] : g.cells) bytes += sizeof(key) + 32.0 + static_cast<double>(items.capacity() * sizeof(items[0]));
+  const double side = g.GPN + 2.0;
+  bytes += side * side + 2.0 * side * std::floor((side + 192.0) / 64.0) * 8.0;
+  return bytes / (1024.0 * 1024.0);
+}
+
 struct Query {
   GroundPoint start, goal;
 };
@@ -157,6 +177,7 @@ void BM_GridBuild(benchmark::State& state) {
   {
     CoverGrid measured;
     build_grid(measured, map);
+    state.counters["grid_MB"] = grid_mb(measured);
     state.counters["resident_MB"] = status_mb("VmRSS") - before;
     state.counters["peak_MB"] = status_mb("VmHWM") - before;
     measured.find_path(city().extent_min, city().extent_min, city().extent_max, city().extent_max);

@@ -49,7 +49,7 @@ void CoverGrid::visit_neighbourhood(double x, double z, Visit&& visit) const {
 void CoverGrid::block_sight(int cell) {
   const auto k = static_cast<std::size_t>(cell);
   blocked[k] = 1;
-  if (blocked_ref[k] < std::numeric_limits<std::uint16_t>::max()) ++blocked_ref[k];
+  if (blocked_ref[k] < std::numeric_limits<std::uint8_t>::max()) ++blocked_ref[k];
 }
 
 void CoverGrid::build(std::span<const float> builds, double size) {
@@ -270,7 +270,7 @@ bool CoverGrid::mark_building_destroyed(int bid) {
   item->destroyed = true;
   for (const int cell : b_los_cells[static_cast<std::size_t>(bid)]) {
     const auto k = static_cast<std::size_t>(cell);
-    if (blocked_ref[k] > 0 && blocked_ref[k] < std::numeric_limits<std::uint16_t>::max()) --blocked_ref[k];
+    if (blocked_ref[k] > 0 && blocked_ref[k] < std::numeric_limits<std::uint8_t>::max()) --blocked_ref[k];
     if (blocked_ref[k] == 0) blocked[k] = 0;
   }
   return true;
@@ -279,7 +279,7 @@ bool CoverGrid::mark_building_destroyed(int bid) {
 void CoverGrid::reset_dynamic_state() {
   if (blocked.empty()) return;
   std::fill(blocked.begin(), blocked.end(), 0);
-  std::fill(blocked_ref.begin(), blocked_ref.end(), std::uint16_t{0});
+  std::fill(blocked_ref.begin(), blocked_ref.end(), std::uint8_t{0});
   for (auto& item : b_items) {
     if (!item) continue;
     item->destroyed = false;

@@ -77,7 +77,7 @@ class CoverGrid {
 
   std::unordered_map<std::int64_t, std::vector<CoverItem>> cells;  // key cx * 100000 + cz
   std::vector<std::uint8_t> blocked;
-  std::vector<std::uint16_t> blocked_ref;  // saturates: a cell of 65535 buildings stays blocked
+  std::vector<std::uint8_t> blocked_ref;  // saturates: a cell under 255 buildings stays blocked
   std::vector<std::uint8_t> path_blocked;
   std::vector<std::optional<CoverBuilding>> b_items;
   std::vector<std::vector<int>> b_los_cells;

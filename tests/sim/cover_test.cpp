@@ -183,6 +183,27 @@ TEST(CoverGrid, SharedSightCellStaysBlockedUntilBothBuildingsFall) {
   EXPECT_FALSE(grid.b_items[1]->destroyed);
 }
 
+// Counts saturate: a cell under more buildings than a count holds never opens, rather than opening early.
+TEST(CoverGrid, StackedBuildingsOpenSightOnlyWhenCountable) {
+  struct Case {
+    int stacked;
+    bool open_after_all;
+  };
+  for (const Case c : {Case{3, true}, Case{254, true}, Case{300, false}}) {
+    SCOPED_TRACE(c.stacked);
+    CoverGrid grid = city_grid(std::vector<Box>(static_cast<std::size_t>(c.stacked), kBlock));
+    for (int bid = 0; bid < c.stacked; ++bid) {
+      ASSERT_TRUE(grid.mark_building_destroyed(bid));
+      if (bid + 1 < c.stacked) {
+        ASSERT_FALSE(grid.los_clear(200, 240, 280, 240));
+      }
+    }
+    EXPECT_EQ(grid.los_clear(200, 240, 280, 240), c.open_after_all);
+    grid.reset_dynamic_state();
+    EXPECT_FALSE(grid.los_clear(200, 240, 280, 240));
+  }
+}
+
 TEST(CoverGrid, ShortSightLinesAndZeroLengthSegments) {
   const CoverGrid grid = city_grid({kBlock});
   // The end points are never tested, so a line shorter than a sight cell is clear even inside.
