@@ -1,10 +1,18 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/arm_answer.h"
+#include "sim/footprint.h"
 
 namespace quarn {
 
+class FireSupportArm;
 class Game;
+struct Unit;
 
 // One of the supporting-arms objects the battle creates on its first set-up and sets up again at
 // every later one.
@@ -13,13 +21,42 @@ class BattleArm {
   virtual ~BattleArm() = default;
   virtual void setup(Game& game) = 0;
   virtual void tick(double dt) = 0;
+
+  // ---- What the battle's ordnance and order gateways ask; each object offers its own share.
+  // Building damage: a blast at a ground point.
+  virtual void damage_at(double /*x*/, double /*z*/, double /*power*/, bool /*support*/, std::string_view /*ammo*/,
+                         double /*building_radius_mul*/) {}
+  // Fire support: a mission's round landed; an illumination zone; a team's supply points; a radio-log line.
+  virtual void notify_impact(std::string_view /*mission_id*/, int /*hits*/, int /*kills*/) {}
+  virtual void add_illum(double /*x*/, double /*z*/, double /*r*/, double /*duration*/) {}
+  virtual std::vector<GroundPoint> get_supply_points(int /*team*/) { return {}; }
+  virtual void add_log(std::string_view /*text*/, int /*team*/) {}
+  // Air operations: sorties and the selected aircraft ("" when none).
+  virtual ArmAnswer can_launch(int /*team*/, std::string_view /*type_id*/, std::string_view /*loadout_id*/) {
+    return {};
+  }
+  virtual ArmAnswer launch(int /*team*/, std::string_view /*type_id*/, std::string_view /*loadout_id*/, double /*x*/,
+                           double /*z*/) {
+    return {};
+  }
+  virtual bool select(std::string_view /*aircraft_id*/) { return false; }
+  virtual std::string selected_id() const { return {}; }
+  virtual bool order_move(std::string_view /*aircraft_id*/, double /*x*/, double /*z*/) { return false; }
+  virtual bool order_rtb(std::string_view /*aircraft_id*/) { return false; }
+  // The team of an aircraft, -1 for an unknown id.
+  virtual int aircraft_team(std::string_view /*aircraft_id*/) const { return -1; }
+  // Electronic warfare: a jammer's mode; the living jammers of a team (-1: all), in unit order.
+  virtual bool set_mode(Unit& /*unit*/, std::string_view /*mode*/) { return false; }
+  virtual std::vector<Unit*> get_ew_units(int /*team*/) { return {}; }
+  // Electronic warfare: the jamming (0..1) against a team at a point in a mode ("" for any).
+  virtual double strength_at(int /*team*/, double /*x*/, double /*z*/, std::string_view /*mode*/) const { return 0.0; }
 };
 
 // Makes the supporting-arms objects; they live outside the simulation's folder.
 class BattleArmsFactory {
  public:
   virtual ~BattleArmsFactory() = default;
-  virtual std::unique_ptr<BattleArm> make_fire_support() = 0;
+  virtual std::unique_ptr<FireSupportArm> make_fire_support() = 0;
   virtual std::unique_ptr<BattleArm> make_ew() = 0;
   virtual std::unique_ptr<BattleArm> make_air() = 0;
   virtual std::unique_ptr<BattleArm> make_building_damage() = 0;

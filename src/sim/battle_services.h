@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/json_util.h"
+#include "sim/model_part.h"
 #include "sim/transient_marks.h"
 
 namespace quarn {
@@ -28,6 +29,7 @@ class ModelNode {
   // Turns the model into a wreck with the models' shared wreck material (once).
   virtual bool offers_make_wreck() const { return false; }
   virtual void make_wreck() {}
+  virtual void set_scale(double /*factor*/) {}
 };
 
 // The rendered world.
@@ -41,6 +43,10 @@ class WorldService {
   // centred at (x, y, z), turned by facing about the vertical.
   virtual void add_wreck_box(double /*x*/, double /*y*/, double /*z*/, double /*w*/, double /*h*/, double /*d*/,
                              double /*facing*/) {}
+  // A model made of plain solids; nothing when the world cannot build one.
+  virtual std::unique_ptr<ModelNode> build_model(const std::vector<ModelPart>& /*parts*/) { return nullptr; }
+  // Takes a model out of the scene (at the end of the frame).
+  virtual void release_model(ModelNode& /*node*/) {}
 };
 
 // The effects object.
@@ -55,6 +61,19 @@ class EffectsService {
   // surface: "ground", "metal" or "water".
   virtual void spawn_impact(const MarkPoint& /*at*/, std::string_view /*surface*/, double /*scale*/) {}
   virtual void spawn_wreck(const MarkPoint& /*at*/, double /*size*/) {}
+  // Feeds the next point of a trail; tint "" for the style's own colour.
+  virtual void feed_trail(std::string_view /*id*/, const MarkPoint& /*at*/, std::string_view /*style*/,
+                          std::string_view /*tint*/) {}
+  virtual void spawn_smoke_cloud(double /*x*/, double /*z*/, double /*r*/, double /*duration*/) {}
+  virtual bool offers_illum_flare() const { return false; }
+  virtual void spawn_illum_flare(double /*x*/, double /*z*/, double /*r*/, double /*duration*/) {}
+  // Building damage: dust, fires under a key, and a collapse seeded from the building index.
+  virtual void spawn_building_dust(const MarkPoint& /*at*/, double /*size*/) {}
+  virtual void spawn_building_burn(const MarkPoint& /*at*/, double /*radius*/, double /*duration*/,
+                                   double /*intensity*/, bool /*big*/, std::string_view /*key*/) {}
+  virtual void stop_building_burn(std::string_view /*key*/) {}
+  virtual void spawn_building_collapse(const MarkPoint& /*at*/, double /*radius*/, double /*height*/,
+                                       int /*building*/) {}
 };
 
 // The sound object.

@@ -21,4 +21,12 @@ inline constexpr std::array<FortDef, 3> FORT_DEF{{
     {"barrier", "路障铁丝", 25, 6, 26, "范围内敌军地面单位减速 55%"},
 }};
 
+// The row of a type; null for a type not in the table.
+inline const FortDef* fort_def(std::string_view type) {
+  for (const FortDef& def : FORT_DEF) {
+    if (def.type == type) return &def;
+  }
+  return nullptr;
+}
+
 }  // namespace quarn

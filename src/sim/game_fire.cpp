@@ -212,7 +212,11 @@ void Game::_hit_target(Unit* shooter, Unit& target, ShotResult result) {
       _sfx("hit_soft", 0.22, at, 650.0);
     }
   }
-  if (applied.killed) _kill(target, shooter);
+  if (applied.killed) {
+    _kill(target, shooter);
+  } else {
+    _check_cookoff(target, shooter, result);
+  }
 }
 
 void Game::_pop_damage(const Unit& target, const ShotResult& result) {

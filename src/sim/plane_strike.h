@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "sim/battle_services.h"
 #include "sim/unit_type.h"
@@ -21,6 +22,7 @@ struct PlaneStrike {
   double t = 0;
   double T = 0;
   bool dropped = false;
+  std::string tid;  // the aircraft's trail id
 };
 
 }  // namespace quarn

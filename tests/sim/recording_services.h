@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "sim/battle_arm.h"
+#include "sim/fire_support_arm.h"
 #include "sim/battle_services.h"
 #include "sim/objective.h"
 #include "sim/unit_type.h"
@@ -130,11 +130,22 @@ class RecordingOnline : public OnlineClient {
   ServiceLog& log_;
 };
 
-class RecordingArm : public BattleArm {
+class RecordingArm : public FireSupportArm {
  public:
   RecordingArm(ServiceLog& log, std::string name) : log_(log), name_(std::move(name)) {}
   void setup(Game& /*game*/) override { log_.calls.push_back("setup " + name_); }
   void tick(double /*dt*/) override { log_.calls.push_back("tick " + name_); }
+  void damage_at(double x, double z, double power, bool support, std::string_view ammo,
+                 double building_radius_mul) override {
+    log_.calls.push_back(fmt::format("damage_at {:.0f} {:.0f} {:.0f} {} {} {:.2f}", x, z, power, support, ammo,
+                                     building_radius_mul));
+  }
+  void notify_impact(std::string_view mission_id, int hits, int kills) override {
+    log_.calls.push_back(fmt::format("impact {} {} {}", mission_id, hits, kills));
+  }
+  void add_illum(double x, double z, double r, double duration) override {
+    log_.calls.push_back(fmt::format("illum {:.0f} {:.0f} {:.0f} {:.0f}", x, z, r, duration));
+  }
 
  private:
   ServiceLog& log_;
@@ -144,13 +155,13 @@ class RecordingArm : public BattleArm {
 class RecordingArms : public BattleArmsFactory {
  public:
   explicit RecordingArms(ServiceLog& log) : log_(log) {}
-  std::unique_ptr<BattleArm> make_fire_support() override { return make("support"); }
+  std::unique_ptr<FireSupportArm> make_fire_support() override { return make("support"); }
   std::unique_ptr<BattleArm> make_ew() override { return make("ew"); }
   std::unique_ptr<BattleArm> make_air() override { return make("air"); }
   std::unique_ptr<BattleArm> make_building_damage() override { return make("bld_damage"); }
 
  private:
-  std::unique_ptr<BattleArm> make(const std::string& name) {
+  std::unique_ptr<RecordingArm> make(const std::string& name) {
     log_.calls.push_back("make " + name);
     return std::make_unique<RecordingArm>(log_, name);
   }
