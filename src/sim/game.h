@@ -18,6 +18,7 @@
 #include "sim/ai_team_state.h"
 #include "sim/battle_arm.h"
 #include "sim/battle_services.h"
+#include "sim/blast_result.h"
 #include "sim/combat.h"
 #include "sim/deck.h"
 #include "sim/footprint.h"
@@ -297,6 +298,46 @@ class Game {
 
   // ---- Field fortifications.
   FortEffect fort_at(double x, double z, int team) const;
+
+  // ---- Plane strikes, bombs, shells and blasts.
+  bool request_airstrike(std::string_view type_id);
+  void cancel_pending_strike();
+  bool confirm_airstrike(double x, double z);
+  void _call_airstrike(const UnitType& type, double x, double z, int team = -1);
+  BlastResult apply_blast(double x, double z, double power, int spared_team, std::string_view ammo, Unit* killer,
+                          const BlastOptions& options = {});
+  void _free_mesh(std::shared_ptr<ModelNode>& node);
+  void _tick_strikes(double dt);
+  void _tick_bombs(double dt);
+  void _tick_shells(double dt);
+  double _ground_y(double x, double z) const;
+
+  // ---- Abilities, smoke and cook-off.
+  static std::vector<std::string_view> abilities_of(const UnitType* type);
+  bool use_ability(Unit* unit, std::string_view key);
+  void add_smoke_at(double x, double z, double radius = 380.0, double duration = 18.0);
+  void _tick_ability_timers(double dt);
+  void _check_cookoff(Unit& target, Unit* shooter, const ShotResult& result);
+  Unit* _nearest_enemy(const Unit& unit);
+
+  // ---- Placing fortifications.
+  bool request_fort(std::string_view type);
+  void cancel_pending_fort();
+  bool confirm_fort(double x, double z);
+  void _tick_forts(double dt);
+  std::unique_ptr<ModelNode> _make_fort_mesh(std::string_view type);
+
+  // ---- Order gateways of the supporting arms.
+  bool request_air_targeting(int team, std::string_view type_id, std::string_view loadout_id);
+  void cancel_pending_air();
+  bool confirm_air_sortie(double x, double z);
+  bool select_air(std::string_view aircraft_id);
+  bool order_air_selected(double x, double z);
+  bool air_order_rtb();
+  bool order_heli_rearm(Unit* unit);
+  bool set_radar_active(Unit* unit, bool on);
+  bool set_ew_mode(Unit* unit, std::string_view mode);
+  std::vector<Unit*> get_ew_units(int team = -1);
 
   // ---- Online lockstep.
   void _queue_local_cmd(Json cmd);

@@ -44,11 +44,13 @@ void Game::tick(double dt) {
   clock += dt;
   music_heat = std::max(0.0, music_heat - MUSIC_HEAT_DECAY * dt);
   toast_t = std::max(0.0, toast_t - dt);
-  // Ability and smoke timers come here.
+  _tick_ability_timers(dt);
   for (BattleArm* arm : {ew.get(), support.get(), air.get()}) {
     if (arm) arm->tick(dt);
   }
-  // Plane strikes, strike bombs and shells come here.
+  _tick_strikes(dt);
+  _tick_bombs(dt);
+  _tick_shells(dt);
   if (audio && audio->offers_music_intensity()) audio->set_music_intensity(music_level());
 
   if (phase == BattlePhase::fight && !ended) {
@@ -66,7 +68,8 @@ void Game::tick(double dt) {
       _refresh_cover();
     }
     _tick_combat(dt);
-    // Fortifications, objective capture, buffs and the end check come here.
+    _tick_forts(dt);
+    // Objective capture, buffs and the end check come here.
   }
   // The computer opponent comes here.
   _tick_vision(dt);
