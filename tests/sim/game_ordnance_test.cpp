@@ -3,41 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include "battle_fixture.h"
+#include "ordnance_fixture.h"
 #include "recording_services.h"
 #include "sim/battle_time.h"
 
 namespace quarn {
 namespace {
 
-class GameOrdnanceTest : public BattleFixture {
+class GameOrdnanceTest : public OrdnanceFixture {
  protected:
   void SetUp() override {
     BattleFixture::SetUp();
-    ASSERT_TRUE(game.setup_match(11, "us"));
-    game.units.clear();
+    start("us");
     game.player_deck = deck_of({{"us_jet", 1}, {"us_tank", 2}});
-  }
-
-  Unit& put(const char* type, double x, double z, int team) {
-    Unit* unit = game.spawn_unit(type, x, z, team);
-    EXPECT_NE(unit, nullptr);
-    return *unit;
-  }
-
-  void run(double seconds, double step = 0.1) {
-    for (int i = 0, n = static_cast<int>(std::lround(seconds / step)); i < n; ++i) game.tick(step);
-  }
-
-  // Seeds the battle so that its next draw satisfies the test.
-  void seed_first_draw(const std::function<bool(double)>& wanted) {
-    for (std::uint64_t seed = 1;; ++seed) {
-      Rng probe(seed);
-      if (wanted(probe.randf())) {
-        game.rng.seed(seed);
-        return;
-      }
-    }
   }
 
   // Runs a pass up to the tick before its half-time and gives the generator as it stands then.
@@ -186,16 +164,9 @@ TEST_F(GameOrdnanceTest, InterceptedOnADrawBelowSevenTenths) {
     SCOPED_TRACE(low);
     game.strikes.clear();
     game.bombs.clear();
-    game.rng.seed(1);
     run_to_half_time(5000, 5000);
     // Reseed so that the interception draw itself falls on the wanted side.
-    for (std::uint64_t seed = 1;; ++seed) {
-      Rng probe(seed);
-      if ((probe.randf() < 0.7) == low) {
-        game.rng.seed(seed);
-        break;
-      }
-    }
+    seed_first_draw([low](double draw) { return (draw < 0.7) == low; });
     game.tick(0.05);
     EXPECT_EQ(game.bombs.empty(), low);
     EXPECT_EQ(game.strikes.empty(), low);
