@@ -35,6 +35,11 @@ Result Game::setup_match(std::uint64_t seed_value, std::string_view side, bool t
   if (online_cfg && seed_value == 0 && !online_cfg->seed) {
     return Result::failure("联机对局缺少随机种子");
   }
+  if (online_cfg) {
+    if (std::string timing = online_timing_error(online_cfg->tick_ms, online_cfg->input_delay); !timing.empty()) {
+      return Result::failure(timing);
+    }
+  }
   _reset_online_state();
   online = online_cfg.has_value();
   if (seed_value != 0) {

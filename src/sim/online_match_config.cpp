@@ -43,6 +43,12 @@ bool read_seat(const Json& entry, OnlineSeat& seat, std::string* error) {
 
 }  // namespace
 
+std::string online_timing_error(long long tick_ms, long long input_delay) {
+  if (tick_ms < 10 || tick_ms > 1000) return fmt::format("tick_ms {} is outside 10..1000", tick_ms);
+  if (input_delay < 1 || input_delay > 64) return fmt::format("input_delay {} is outside 1..64", input_delay);
+  return {};
+}
+
 std::optional<OnlineMatchConfig> parse_online_match_config(const Json& record, std::string* error) {
   if (!record.is_object()) {
     fail(error, "the match record is not an object");
@@ -64,15 +70,11 @@ std::optional<OnlineMatchConfig> parse_online_match_config(const Json& record, s
     return std::nullopt;
   }
   config.you_seat = you_seat.value_or(0);
-  if (tick_ms && (*tick_ms < 1 || *tick_ms > 1000)) {
-    fail(error, fmt::format("tick_ms {} is outside 1..1000", *tick_ms));
+  if (std::string timing = online_timing_error(tick_ms.value_or(50), input_delay.value_or(4)); !timing.empty()) {
+    fail(error, std::move(timing));
     return std::nullopt;
   }
   config.tick_ms = static_cast<int>(tick_ms.value_or(50));
-  if (input_delay && (*input_delay < 0 || *input_delay > 64)) {
-    fail(error, fmt::format("input_delay {} is outside 0..64", *input_delay));
-    return std::nullopt;
-  }
   config.input_delay = static_cast<int>(input_delay.value_or(4));
   if (const Json* start = json_field(record, "start_at"); start && !start->is_null()) {
     const auto value = json_finite(*start);

@@ -30,7 +30,11 @@ struct OnlineMatchConfig {
 };
 
 // Reads the configuration from the server's match record. Refuses values of the wrong type, teams
-// outside 0..2, tick lengths outside 1..1000 ms and input delays outside 0..64 ticks.
+// outside 0..2 and the timings online_timing_error refuses.
 std::optional<OnlineMatchConfig> parse_online_match_config(const Json& record, std::string* error = nullptr);
+
+// Why a tick length or input delay cannot run a lockstep battle (ticks of 10..1000 ms, a delay of
+// 1..64 ticks); empty when both can.
+std::string online_timing_error(long long tick_ms, long long input_delay);
 
 }  // namespace quarn

@@ -38,6 +38,8 @@ TEST(OnlineMatchConfig, RefusesMalformedRecords) {
       R"({"match_id": 5})",
       R"({"you_seat": 1.5})",
       R"({"tick_ms": 0})",
+      R"({"tick_ms": 9})",
+      R"({"input_delay": 0})",
       R"({"tick_ms": "50"})",
       R"({"input_delay": -1})",
       R"({"start_at": "soon"})",
