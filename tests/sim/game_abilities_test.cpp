@@ -70,7 +70,7 @@ TEST_F(GameAbilitiesTest, Refusals) {
       {"unknown key", "us_tank", "nuke", 0, false, ""},
       {"another team's unit", "ru_inf", "smoke", 1, false, ""},
       {"dead unit", "us_tank", "smoke", 0, true, ""},
-      {"mark with no enemy in reach", "us_sniper", "mark", 0, false, "无法使用 标记"},
+      {"mark with no enemy in reach", "ru_aa", "mark", 0, false, "无法使用 标记"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,13 +94,13 @@ TEST_F(GameAbilitiesTest, ArtilleryMayHarden) {
 }
 
 TEST_F(GameAbilitiesTest, MarkRevealsTheNearestEnemyFirstInUnitOrderOnTies) {
-  Unit& sniper = put("us_sniper", 5000, 5000, 0);
+  Unit& spotter = put("ru_aa", 5000, 5000, 0);
   Unit& far = put("ru_inf", 5800, 5000, 1);
   Unit& first = put("ru_inf", 5000, 5500, 1);
   Unit& tied = put("ru_inf", 4500, 5000, 1);
   put("us_inf", 5001, 5000, 2);  // an ally is never the enemy
-  EXPECT_EQ(game._nearest_enemy(sniper), &first);
-  ASSERT_TRUE(game.use_ability(&sniper, "mark"));
+  EXPECT_EQ(game._nearest_enemy(spotter), &first);
+  ASSERT_TRUE(game.use_ability(&spotter, "mark"));
   EXPECT_DOUBLE_EQ(first.revealed, 20);
   EXPECT_DOUBLE_EQ(tied.revealed + far.revealed, 0);
 }
