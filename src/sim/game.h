@@ -339,6 +339,34 @@ class Game {
   bool set_ew_mode(Unit* unit, std::string_view mode);
   std::vector<Unit*> get_ew_units(int team = -1);
 
+  // ---- Objectives, buffs and match end.
+  void _tick_objectives(double dt);
+  void _tick_objective_buffs(double dt);
+  void _check_end();
+  // Ends the battle with the local player's result.
+  void _end(bool win, std::string_view text);
+
+  // ---- Garrisons and transports.
+  static bool _is_inf_kind(std::string_view kind);
+  const CoverBuilding* nearest_garrison(const Unit* unit) const;
+  static double garrison_y(const CoverBuilding& building, int floor);
+  bool enter_garrison(Unit* unit, int floor);
+  void exit_garrison(Unit* unit);
+  static bool is_transport(const Unit* unit);
+  static int carry_cap(const Unit* unit);
+  Unit* nearby_transport(const Unit* unit);
+  bool can_board(const Unit* squad, const Unit* vehicle) const;
+  bool board_transport(Unit* squad, Unit* vehicle);
+  // The number of squads set down (online: the number queued to get off).
+  int unload_transport(Unit* vehicle);
+
+  // ---- Tutorial steps.
+  void _tick_tutorial(double dt);
+  bool _tut_step_done(int step) const;
+  void _advance_tutorial();
+  void tut_manual_next();
+  void finish_tutorial(bool completed);
+
   // ---- Online lockstep.
   void _queue_local_cmd(Json cmd);
   Unit* _unit_by_nid(int nid);

@@ -69,11 +69,13 @@ void Game::tick(double dt) {
     }
     _tick_combat(dt);
     _tick_forts(dt);
-    // Objective capture, buffs and the end check come here.
+    _tick_objectives(dt);
+    _tick_objective_buffs(dt);
+    _check_end();
   }
   // The computer opponent comes here.
   _tick_vision(dt);
-  // The tutorial comes here.
+  if (tutorial_mode && !tut_done) _tick_tutorial(dt);
   _tick_unit_views(dt);
   _update_effects(dt);
 }
