@@ -213,6 +213,8 @@ void Game::_reset_battle() {
 }
 
 void Game::_remove_previous_battle() {
+  for (Fort& fort : forts) _free_mesh(fort.mesh);
+  for (PlaneStrike& strike : strikes) _free_mesh(strike.mesh);
   forts.clear();
   strikes.clear();
   units.clear();

@@ -317,5 +317,33 @@ TEST_F(GameOrdnanceTest, FireMissionRoundsResolveByPayload) {
   EXPECT_EQ(services.log.count_prefix("impact blast 1 0"), 1);
 }
 
+// A world that counts the models taken out of it.
+class ReleasingWorld : public RecordingWorld {
+ public:
+  using RecordingWorld::RecordingWorld;
+  void release_model(ModelNode& /*node*/) override { ++released; }
+  int released = 0;
+};
+
+TEST_F(GameOrdnanceTest, PassModelIsPlacedOnItsLineAndFreedAtTheEndOrAtSetUp) {
+  RecordingServices services;
+  ReleasingWorld world{services.log};
+  game.world_node = &world;
+  game.unit_models = &services.models;
+  game._call_airstrike(*map.unit_type("us_jet"), 5000, 5000, 1);
+  ASSERT_NE(game.strikes.front().mesh, nullptr);
+  EXPECT_EQ(services.log.count_prefix("attach"), 1);
+  EXPECT_TRUE(game.toast_text.starts_with("敌方空袭来袭")) << game.toast_text;
+  run(game.strikes.front().T + 0.1);
+  EXPECT_EQ(world.released, 1);
+
+  game._call_airstrike(*map.unit_type("us_jet"), 5000, 5000, 0);
+  ASSERT_TRUE(game.setup_match(11, "us"));
+  EXPECT_EQ(world.released, 2);
+  EXPECT_TRUE(game.strikes.empty());
+  game.world_node = nullptr;
+  game.unit_models = nullptr;
+}
+
 }  // namespace
 }  // namespace quarn
