@@ -10,6 +10,7 @@
 
 namespace quarn {
 
+class FireSupportArm;
 class Game;
 struct Unit;
 
@@ -45,13 +46,15 @@ class BattleArm {
   // Electronic warfare: a jammer's mode; the living jammers of a team (-1: all), in unit order.
   virtual bool set_mode(Unit& /*unit*/, std::string_view /*mode*/) { return false; }
   virtual std::vector<Unit*> get_ew_units(int /*team*/) { return {}; }
+  // Electronic warfare: the jamming (0..1) against a team at a point in a mode ("" for any).
+  virtual double strength_at(int /*team*/, double /*x*/, double /*z*/, std::string_view /*mode*/) const { return 0.0; }
 };
 
 // Makes the supporting-arms objects; they live outside the simulation's folder.
 class BattleArmsFactory {
  public:
   virtual ~BattleArmsFactory() = default;
-  virtual std::unique_ptr<BattleArm> make_fire_support() = 0;
+  virtual std::unique_ptr<FireSupportArm> make_fire_support() = 0;
   virtual std::unique_ptr<BattleArm> make_ew() = 0;
   virtual std::unique_ptr<BattleArm> make_air() = 0;
   virtual std::unique_ptr<BattleArm> make_building_damage() = 0;

@@ -264,8 +264,9 @@ void Game::_load_objectives() {
 }
 
 void Game::_setup_arms() {
-  for (auto [arm, make] : {std::pair{&support, &BattleArmsFactory::make_fire_support},
-                           std::pair{&ew, &BattleArmsFactory::make_ew}, std::pair{&air, &BattleArmsFactory::make_air},
+  if (!support && arms_factory) support = arms_factory->make_fire_support();
+  if (support) support->setup(*this);
+  for (auto [arm, make] : {std::pair{&ew, &BattleArmsFactory::make_ew}, std::pair{&air, &BattleArmsFactory::make_air},
                            std::pair{&bld_damage, &BattleArmsFactory::make_building_damage}}) {
     if (!*arm && arms_factory) *arm = (arms_factory->*make)();
     if (*arm) (*arm)->setup(*this);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 #include "sim/cover.h"
@@ -45,7 +46,7 @@ void Game::tick(double dt) {
   music_heat = std::max(0.0, music_heat - MUSIC_HEAT_DECAY * dt);
   toast_t = std::max(0.0, toast_t - dt);
   _tick_ability_timers(dt);
-  for (BattleArm* arm : {ew.get(), support.get(), air.get()}) {
+  for (BattleArm* arm : std::initializer_list<BattleArm*>{ew.get(), support.get(), air.get()}) {
     if (arm) arm->tick(dt);
   }
   _tick_strikes(dt);

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "sim/battle_arm.h"
+#include "sim/fire_support_arm.h"
 #include "sim/battle_services.h"
 #include "sim/objective.h"
 #include "sim/unit_type.h"
@@ -130,7 +130,7 @@ class RecordingOnline : public OnlineClient {
   ServiceLog& log_;
 };
 
-class RecordingArm : public BattleArm {
+class RecordingArm : public FireSupportArm {
  public:
   RecordingArm(ServiceLog& log, std::string name) : log_(log), name_(std::move(name)) {}
   void setup(Game& /*game*/) override { log_.calls.push_back("setup " + name_); }
@@ -155,13 +155,13 @@ class RecordingArm : public BattleArm {
 class RecordingArms : public BattleArmsFactory {
  public:
   explicit RecordingArms(ServiceLog& log) : log_(log) {}
-  std::unique_ptr<BattleArm> make_fire_support() override { return make("support"); }
+  std::unique_ptr<FireSupportArm> make_fire_support() override { return make("support"); }
   std::unique_ptr<BattleArm> make_ew() override { return make("ew"); }
   std::unique_ptr<BattleArm> make_air() override { return make("air"); }
   std::unique_ptr<BattleArm> make_building_damage() override { return make("bld_damage"); }
 
  private:
-  std::unique_ptr<BattleArm> make(const std::string& name) {
+  std::unique_ptr<RecordingArm> make(const std::string& name) {
     log_.calls.push_back("make " + name);
     return std::make_unique<RecordingArm>(log_, name);
   }

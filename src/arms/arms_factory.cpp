@@ -1,0 +1,16 @@
+#include "arms/arms_factory.h"
+
+#include "arms/building_damage.h"
+#include "arms/fire_support.h"
+
+namespace quarn {
+
+std::unique_ptr<FireSupportArm> ArmsFactory::make_fire_support() { return std::make_unique<FireSupport>(); }
+
+std::unique_ptr<BattleArm> ArmsFactory::make_ew() { return nullptr; }
+
+std::unique_ptr<BattleArm> ArmsFactory::make_air() { return nullptr; }
+
+std::unique_ptr<BattleArm> ArmsFactory::make_building_damage() { return std::make_unique<BuildingDamage>(); }
+
+}  // namespace quarn
