@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "sim/battle_arm.h"
+#include "sim/ew_arm.h"
 #include "sim/fire_support_arm.h"
 
 namespace quarn {
@@ -11,7 +12,7 @@ namespace quarn {
 class ArmsFactory : public BattleArmsFactory {
  public:
   std::unique_ptr<FireSupportArm> make_fire_support() override;
-  std::unique_ptr<BattleArm> make_ew() override;
+  std::unique_ptr<EwArm> make_ew() override;
   std::unique_ptr<BattleArm> make_air() override;
   std::unique_ptr<BattleArm> make_building_damage() override;
 };

@@ -10,6 +10,7 @@
 
 namespace quarn {
 
+class EwArm;
 class FireSupportArm;
 class Game;
 struct Unit;
@@ -55,7 +56,7 @@ class BattleArmsFactory {
  public:
   virtual ~BattleArmsFactory() = default;
   virtual std::unique_ptr<FireSupportArm> make_fire_support() = 0;
-  virtual std::unique_ptr<BattleArm> make_ew() = 0;
+  virtual std::unique_ptr<EwArm> make_ew() = 0;
   virtual std::unique_ptr<BattleArm> make_air() = 0;
   virtual std::unique_ptr<BattleArm> make_building_damage() = 0;
 };

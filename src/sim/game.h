@@ -21,6 +21,7 @@
 #include "sim/blast_result.h"
 #include "sim/combat.h"
 #include "sim/deck.h"
+#include "sim/ew_arm.h"
 #include "sim/fire_support_arm.h"
 #include "sim/footprint.h"
 #include "sim/fort.h"
@@ -84,7 +85,7 @@ class Game {
 
   // ---- Supporting arms, created on the first set-up with a factory.
   std::unique_ptr<FireSupportArm> support;
-  std::unique_ptr<BattleArm> ew;
+  std::unique_ptr<EwArm> ew;
   std::unique_ptr<BattleArm> air;
   std::unique_ptr<BattleArm> bld_damage;
 

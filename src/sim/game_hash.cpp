@@ -181,6 +181,7 @@ std::uint64_t Game::state_hash() const {
   for (const Objective& objective : objectives) add_objective(d, objective);
   d.add(static_cast<long long>(units.size()));
   for (const Unit& unit : units) add_unit(d, unit);
+  if (ew) d.add(ew->state_values());
   return d.value();
 }
 

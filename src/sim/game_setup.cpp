@@ -266,7 +266,9 @@ void Game::_load_objectives() {
 void Game::_setup_arms() {
   if (!support && arms_factory) support = arms_factory->make_fire_support();
   if (support) support->setup(*this);
-  for (auto [arm, make] : {std::pair{&ew, &BattleArmsFactory::make_ew}, std::pair{&air, &BattleArmsFactory::make_air},
+  if (!ew && arms_factory) ew = arms_factory->make_ew();
+  if (ew) ew->setup(*this);
+  for (auto [arm, make] : {std::pair{&air, &BattleArmsFactory::make_air},
                            std::pair{&bld_damage, &BattleArmsFactory::make_building_damage}}) {
     if (!*arm && arms_factory) *arm = (arms_factory->*make)();
     if (*arm) (*arm)->setup(*this);

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "sim/ew_arm.h"
 #include "sim/fire_support_arm.h"
 #include "sim/battle_services.h"
 #include "sim/objective.h"
@@ -130,9 +131,11 @@ class RecordingOnline : public OnlineClient {
   ServiceLog& log_;
 };
 
-class RecordingArm : public FireSupportArm {
+// A supporting-arms object that logs its calls, as the interface the battle holds it by.
+template <typename Interface>
+class RecordingArmOf : public Interface {
  public:
-  RecordingArm(ServiceLog& log, std::string name) : log_(log), name_(std::move(name)) {}
+  RecordingArmOf(ServiceLog& log, std::string name) : log_(log), name_(std::move(name)) {}
   void setup(Game& /*game*/) override { log_.calls.push_back("setup " + name_); }
   void tick(double /*dt*/) override { log_.calls.push_back("tick " + name_); }
   void damage_at(double x, double z, double power, bool support, std::string_view ammo,
@@ -152,11 +155,16 @@ class RecordingArm : public FireSupportArm {
   std::string name_;
 };
 
+using RecordingArm = RecordingArmOf<FireSupportArm>;
+
 class RecordingArms : public BattleArmsFactory {
  public:
   explicit RecordingArms(ServiceLog& log) : log_(log) {}
   std::unique_ptr<FireSupportArm> make_fire_support() override { return make("support"); }
-  std::unique_ptr<BattleArm> make_ew() override { return make("ew"); }
+  std::unique_ptr<EwArm> make_ew() override {
+    log_.calls.push_back("make ew");
+    return std::make_unique<RecordingArmOf<EwArm>>(log_, "ew");
+  }
   std::unique_ptr<BattleArm> make_air() override { return make("air"); }
   std::unique_ptr<BattleArm> make_building_damage() override { return make("bld_damage"); }
 
