@@ -44,6 +44,8 @@ class BattleArm {
   virtual std::string selected_id() const { return {}; }
   virtual bool order_move(std::string_view /*aircraft_id*/, double /*x*/, double /*z*/) { return false; }
   virtual bool order_rtb(std::string_view /*aircraft_id*/) { return false; }
+  // The team of an aircraft, -1 for an unknown id.
+  virtual int aircraft_team(std::string_view /*aircraft_id*/) const { return -1; }
   // Electronic warfare: a jammer's mode; the living jammers of a team (-1: all), in unit order.
   virtual bool set_mode(Unit& /*unit*/, std::string_view /*mode*/) { return false; }
   virtual std::vector<Unit*> get_ew_units(int /*team*/) { return {}; }

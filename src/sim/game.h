@@ -34,6 +34,7 @@
 #include "sim/strike_bomb.h"
 #include "sim/transient_marks.h"
 #include "sim/unit.h"
+#include "sim/wall_clock.h"
 
 namespace quarn {
 
@@ -370,8 +371,21 @@ class Game {
   void finish_tutorial(bool completed);
 
   // ---- Online lockstep.
+  // Frames further ahead of the next tick than this are refused.
+  static constexpr long long ONLINE_FRAME_WINDOW = 1024;
+  // Unix time in ms; the driver waits for the start time by it.
+  std::function<double()> wall_clock_ms = unix_time_ms;
   void _queue_local_cmd(Json cmd);
   Unit* _unit_by_nid(int nid);
+  void online_step(double dt);
+  void online_on_frames(long long tick, const Json& frames);
+  bool _online_advance();
+  int _online_team_of_seat(long long seat) const;
+  bool _is_human_seat(long long seat) const;
+  void _exec_online_cmd(long long seat, int team, const Json& cmd);
+  bool _do_airstrike_team(int team, std::string_view type_id, double x, double z);
+  void online_finish_from_server(int winner_team, std::string_view message);
+  void online_abort(std::string_view reason);
 
   // A digest of every rule-relevant field of the battle and its units.
   std::uint64_t state_hash() const;

@@ -118,23 +118,26 @@ std::uint64_t Game::state_hash() const {
   Digest d;
   d.add(static_cast<int>(phase));
   d.add(ended);
-  d.add(result_win);
-  d.add(result_text);
-  for (double v : {clock, elapsed, match_left, war_points, map_size, cap_flip, cover_tick, ai_t, ai_garrison_t,
+  // Every client digests the same battle alike: the outcome by winning side, purses and used counts
+  // by team, and no local-player field.
+  d.add(online_winner_team);
+  for (double v : {clock, elapsed, match_left, map_size, cap_flip, cover_tick, ai_t, ai_garrison_t,
                    vis_t, fort_t, rally.x, rally.z}) {
     d.add(v);
   }
   d.add(rng.state());
-  d.add(player_team);
   d.add(share_ctrl);
   d.add(yellow_ordered);
   d.add(tutorial_mode);
   d.add(tut_step);
   d.add(_next_nid);
   d.add(online_tick);
-  d.add(used_avail);
-  d.add(team_money);
-  d.add(team_used);
+  std::map<int, double> purses = team_money;
+  purses[local_team] = war_points;
+  d.add(purses);
+  std::map<int, std::map<std::string, int>> used = team_used;
+  used[local_team] = used_avail;
+  d.add(used);
   d.add(fort_left);
   d.add(pending_strike_type);
   d.add(pending_fort);

@@ -129,7 +129,7 @@ bool online_command_valid(const OnlineCommand& cmd, OnlineCommandKind kind, cons
     case OnlineCommandKind::support:
       return check.optional_whole("team", 0, 2) && check.text_in("kind", SOURCE_KINDS, true) && check.text("id") &&
              check.text("mun", false) && check.text_in("mode", FIRE_MODES, false) && check.point() &&
-             check.nid("u", false) && check.nid("tgt", false);
+             check.nid("u", json_string_or(cmd, "kind", "") == "unit") && check.nid("tgt", false);
   }
   return false;
 }

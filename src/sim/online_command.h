@@ -53,7 +53,8 @@ std::optional<OnlineCommandKind> online_command_kind(const OnlineCommand& cmd);
 
 // Whether every field of the command has its kind's type and range: whole positive nids, lists of
 // at most unit_count of them, finite points within the map plus a margin, floor 0..2, teams 0..2,
-// known unit types, ability keys, jammer modes, source kinds and fire modes, and short texts.
+// known unit types, ability keys, jammer modes, source kinds and fire modes, and short texts. A fire
+// mission from a gun names it by nid: an object id means nothing on another client.
 bool online_command_valid(const OnlineCommand& cmd, OnlineCommandKind kind, const OnlineCommandBounds& bounds);
 
 }  // namespace quarn
