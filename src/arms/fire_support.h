@@ -90,6 +90,7 @@ class FireSupport : public FireSupportArm {
   std::vector<RadioLogEntry> get_log(int team, int limit = 8) const override;
   void _team_stat_add(int team, int SupportTeamStats::*key, int amount = 1);
   SupportTeamStats get_team_stats(int team) const override;
+  std::vector<double> state_values() const override;
 
   // ---- Jamming against a team (0..1) from the electronic-warfare object.
   double _radar_jam(const Unit& radar) const;

@@ -185,6 +185,7 @@ std::uint64_t Game::state_hash() const {
   d.add(static_cast<long long>(units.size()));
   for (const Unit& unit : units) add_unit(d, unit);
   if (ew) d.add(ew->state_values());
+  if (support) d.add(support->state_values());
   return d.value();
 }
 

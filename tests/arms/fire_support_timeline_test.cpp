@@ -146,28 +146,30 @@ TEST_F(FireSupportTimelineTest, AirDefenceInterceptsSomeMissilesAndNeverShells) 
   }
 }
 
+// A missile against one air-defence unit is lost with chance 0.5: some seed among the first few
+// shoots it down.
 TEST_F(FireSupportTimelineTest, FullyInterceptedMissionClosesWithTheNote) {
-  Unit& aa = put("ru_aa", 10000, 10500, 1);
-  aa.rounds = 100;
-  aa.hp = 1e9;
-  for (std::uint64_t seed = 1;; ++seed) {
-    Rng probe(seed);
-    probe.randf();  // pattern phase
-    probe.randfn(0, 1);
-    probe.randfn(0, 1);
-    if (probe.randf() < 0.5f) {
-      game.rng.seed(seed);
-      break;
-    }
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    ASSERT_TRUE(game.setup_match(seed, "us"));
+    game.units.clear();
+    put("us_truck", 200, 200, 0);
+    Unit& aa = put("ru_aa", 10000, 10500, 1);
+    aa.rounds = 100;
+    aa.hp = 1e9;
+    game.start_fight();
+    ASSERT_TRUE(offmap(0, "us_missile", "MISSILE", "precision", 10000, 10000).ok);
+    run(60.0);
+    ASSERT_EQ(fs->get_history(0).size(), 1u);
+    const FireMission& closed = *fs->get_history(0)[0];
+    if (closed.intercepted_count == 0) continue;
+    EXPECT_EQ(closed.intercepted_count, 1);
+    EXPECT_EQ(closed.impacts, 0);
+    EXPECT_EQ(fs->get_team_stats(0).intercepted, 1);
+    EXPECT_EQ(aa.rounds, 99.5);
+    EXPECT_EQ(fs->get_log(0).back().text, "炮击结束 · 1 发被拦截 · 无前沿观察，战果未确认");
+    return;
   }
-  ASSERT_TRUE(offmap(0, "us_missile", "MISSILE", "precision", 10000, 10000).ok);
-  run(60.0);
-  ASSERT_EQ(fs->get_history(0).size(), 1u);
-  const FireMission& closed = *fs->get_history(0)[0];
-  EXPECT_EQ(closed.intercepted_count, 1);
-  EXPECT_EQ(closed.impacts, 0);
-  EXPECT_EQ(fs->get_team_stats(0).intercepted, 1);
-  EXPECT_EQ(fs->get_log(0).back().text, "炮击结束 · 1 发被拦截 · 无前沿观察，战果未确认");
+  FAIL() << "no seed intercepted the missile";
 }
 
 TEST_F(FireSupportTimelineTest, GuidedRoundsUnderNavigationJammingKeepTheFirstAim) {
