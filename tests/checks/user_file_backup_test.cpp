@@ -1,0 +1,43 @@
+#include "checks/user_file_backup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/files.h"
+
+namespace quarn {
+namespace {
+
+class UserFileBackupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("quarn_backup_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::filesystem::path folder_;
+};
+
+TEST_F(UserFileBackupTest, RestoresTheOldBytes) {
+  const auto file = folder_ / "settings.json";
+  ASSERT_TRUE(write_file_atomic(file, std::string("{\"a\":1}\n\0x", 10)).ok);
+  const UserFileBackup backup(file);
+  ASSERT_TRUE(write_file_atomic(file, "changed").ok);
+  ASSERT_TRUE(backup.restore());
+  EXPECT_EQ(read_file(file), std::string("{\"a\":1}\n\0x", 10));
+}
+
+TEST_F(UserFileBackupTest, DeletesAFileThatDidNotExist) {
+  const auto file = folder_ / "decks.json";
+  const UserFileBackup backup(file);
+  ASSERT_TRUE(write_file_atomic(file, "new").ok);
+  ASSERT_TRUE(backup.restore());
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(backup.restore());  // still absent: nothing to do
+}
+
+}  // namespace
+}  // namespace quarn
