@@ -390,6 +390,17 @@ class Game {
   // A digest of every rule-relevant field of the battle and its units.
   std::uint64_t state_hash() const;
 
+  // ---- Computer opponent: purses, reinforcements, garrisons and manoeuvre.
+  void _tick_ai(double dt);
+  void _ai_reinforce(int team, AiTeamState& state);
+  std::string _ai_team_side(int team) const;
+  GroundPoint _ai_spawn_pos(int team);
+  Unit* _nearest_enemy_unit(const Unit& unit);
+  void _ai_garrison_pass();
+  void _ai_manoeuvre(int team);
+  void _ai_drive_transport(Unit& vehicle);
+  void _ai_move_fighter(Unit& unit);
+
  private:
   void _reset_battle();
   void _remove_previous_battle();

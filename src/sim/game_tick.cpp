@@ -74,7 +74,7 @@ void Game::tick(double dt) {
     _tick_objective_buffs(dt);
     _check_end();
   }
-  // The computer opponent comes here.
+  _tick_ai(dt);
   _tick_vision(dt);
   if (tutorial_mode && !tut_done) _tick_tutorial(dt);
   _tick_unit_views(dt);
