@@ -115,9 +115,9 @@ void Game::_end(bool win, std::string_view text) {
   phase = BattlePhase::ended;
   result_win = win;
   result_text = std::string(text);
-  pending_strike_type.clear();
-  pending_fort.clear();
-  pending_air.reset();
+  cancel_pending_strike();
+  cancel_pending_fort();
+  cancel_pending_air();
   for (Unit& unit : units) {
     unit.move_target.reset();
     unit.path.reset();
