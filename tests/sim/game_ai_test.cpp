@@ -145,5 +145,14 @@ TEST_F(GameAiTest, DefenderGivesNoMoveOrders) {
   EXPECT_FALSE(defender->path);
 }
 
+TEST_F(GameAiTest, DefenderWithoutObjectivesReinforcesAtTheRallyPoint) {
+  start("normal");
+  game.objectives.clear();
+  const GroundPoint at = game._ai_spawn_pos(1);
+  const GroundPoint safe = game._safe_spawn(game.rally.x, game.rally.z);
+  EXPECT_DOUBLE_EQ(at.x, safe.x);
+  EXPECT_DOUBLE_EQ(at.z, safe.z);
+}
+
 }  // namespace
 }  // namespace quarn
