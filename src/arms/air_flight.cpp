@@ -99,7 +99,22 @@ void AirOperations::_tick_aircraft(Aircraft& craft, double dt) {
     if (std::hypot(craft.exit.x - craft.x, craft.exit.z - craft.z) <= 260.0) _return_to_base(craft);
     return;
   }
-  const GroundPoint point = _orbit_point(craft, 600.0);
+  _steer_mission(craft, dt);
+}
+
+// Without a target each mission flies to its aim, then circles it; the patrol keeps the widest ring.
+void AirOperations::_steer_mission(Aircraft& craft, double dt) {
+  struct Pattern {
+    double approach, min_radius, radius_mul;
+  };
+  const Pattern pattern = craft.mission == "cap"    ? Pattern{850.0, 420.0, 1.5}
+                          : craft.mission == "sead" ? Pattern{420.0, 480.0, 1.6}
+                                                    : Pattern{300.0, 260.0, 1.35};
+  GroundPoint point = craft.aim;
+  if (std::hypot(craft.aim.x - craft.x, craft.aim.z - craft.z) <= pattern.approach) {
+    const double radius = std::max(pattern.min_radius, craft.cruise / std::max(0.1, craft.turn) * pattern.radius_mul);
+    point = _orbit_point(craft, radius);
+  }
   _steer_move(craft, point.x, point.z, dt);
 }
 

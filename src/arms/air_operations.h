@@ -53,6 +53,7 @@ class AirOperations : public BattleArm {
   // ---- Flight.
   void _tick_aircraft(Aircraft& craft, double dt);
   void _steer_move(Aircraft& craft, double x, double z, double dt);
+  void _steer_mission(Aircraft& craft, double dt);
   GroundPoint _orbit_point(const Aircraft& craft, double radius) const;
   void _return_to_base(Aircraft& craft);
   void _destroy_aircraft(Aircraft& craft, std::string_view reason);

@@ -75,6 +75,34 @@ TEST_F(AirFlightTest, OnlyCommandableAircraftCanBeSelected) {
   EXPECT_TRUE(air().select(own));
 }
 
+TEST_F(AirFlightTest, EachMissionCirclesItsAimAtItsOwnRadius) {
+  struct Case {
+    const char* type;
+    const char* loadout;
+    double radius;
+  };
+  // Radius max(floor, cruise / turn x factor): strike 1.35, patrol 1.5, radar hunting 1.6.
+  const Case cases[] = {{"us_a10", "cas", 105 / 0.85 * 1.35}, {"us_f35", "cap", 180 / 0.62 * 1.5},
+                        {"us_f35", "sead", 180 / 0.62 * 1.6}};
+  for (const Case& c : cases) {
+    Aircraft& craft = sortie(0, c.type, c.loadout, 10000, 10000);
+    craft.x = 10000;
+    craft.z = 10000 - 300;
+    double nearest = 1e9;
+    double farthest = 0;
+    for (int i = 0; i < 600; ++i) {
+      air()._steer_mission(craft, 0.1);
+      if (i < 300) continue;
+      const double d = std::hypot(craft.x - 10000, craft.z - 10000);
+      nearest = std::min(nearest, d);
+      farthest = std::max(farthest, d);
+    }
+    EXPECT_GT(nearest, 0.5 * c.radius) << c.loadout;
+    EXPECT_LT(farthest, 1.6 * c.radius) << c.loadout;
+    air()._destroy_aircraft(craft, "shot");
+  }
+}
+
 TEST_F(AirFlightTest, NothingMovesOutsideTheFight) {
   Aircraft& craft = sortie(0, "us_a10", "cas");
   game.phase = BattlePhase::deploy;
