@@ -39,5 +39,13 @@ TEST_F(UserFileBackupTest, DeletesAFileThatDidNotExist) {
   EXPECT_TRUE(backup.restore());  // still absent: nothing to do
 }
 
+TEST_F(UserFileBackupTest, LeavesAnUnreadableEntryInPlace) {
+  const auto entry = folder_ / "settings.json";
+  std::filesystem::create_directories(entry);  // exists but cannot be read as a file
+  const UserFileBackup backup(entry);
+  EXPECT_FALSE(backup.restore());
+  EXPECT_TRUE(std::filesystem::exists(entry));
+}
+
 }  // namespace
 }  // namespace quarn
