@@ -300,8 +300,11 @@ TEST_F(GameSetupTest, OutsideServicesChangeNoRule) {
     for (int i = 0; i < 20; ++i) battle.tick(0.05);
     return battle.state_hash();
   };
+  // The supporting arms are rules, not presentation: both battles have them.
   Game headless;
   Game presented;
+  RecordingServices arms_only;
+  headless.arms_factory = &arms_only.arms;
   RecordingServices services;
   presented.world_node = &services.world;
   presented.vfx = &services.effects;

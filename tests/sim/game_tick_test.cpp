@@ -86,10 +86,17 @@ TEST_F(GameTickTest, OnlineEveryHumanTeamEarnsAndComputerTeamsDoNot) {
   cfg.seats = {OnlineSeat{0, 0, false, Json(), "a"}, OnlineSeat{1, 1, false, Json(), "b"},
                OnlineSeat{2, 2, true, Json(), "ai"}};
   ASSERT_TRUE(game.setup_match(0, "us", false, {}, cfg));
+  const std::size_t opening = game.units.size();
   game.tick(1.0);
   EXPECT_NEAR(game.war_points, 900 + 3, 1e-9);
   EXPECT_NEAR(game.team_money.at(1), 900 + 3 + 2 * 1.6, 1e-9);
-  EXPECT_DOUBLE_EQ(game.ai_states.at(2).money, 2000);
+  // The computer team lives on its own income only: what it holds plus what it spent on
+  // reinforcements is its start plus one second of its own rate, never the players' rate.
+  double spent = 0;
+  for (std::size_t i = opening; i < game.units.size(); ++i) {
+    if (game.units[i].team == 2) spent += game.units[i].type->cost.value_or(100.0);
+  }
+  EXPECT_NEAR(game.ai_states.at(2).money + spent, 2000 + game.ai_conf->income, 1e-9);
 }
 
 TEST_F(GameTickTest, MarksAgeAndFloatersRise) {
