@@ -179,7 +179,7 @@ std::uint64_t Game::state_hash() const {
   for (const SmokeCloud& cloud : smoke_clouds) {
     for (double v : {cloud.x, cloud.z, cloud.r, cloud.t}) d.add(v);
   }
-  d.add(_trail_id_seq);
+  // _trail_id_seq is left out: shells take trail ids only where effects are shown.
   d.add(static_cast<long long>(objectives.size()));
   for (const Objective& objective : objectives) add_objective(d, objective);
   d.add(static_cast<long long>(units.size()));
