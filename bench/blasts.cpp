@@ -41,10 +41,7 @@ struct City {
     use_temporary_user_dir();
     loaded = map.load_all("manhattan");
     if (!loaded) return;
-    grid.GC = 8.0;
-    grid.GP = 12.0;
-    grid.path_margin = 1.0;
-    grid.collide_margin = 0.45;
+    grid.use_city_settings();
     grid.build(map.builds, map.size_m);
   }
 };

@@ -107,10 +107,7 @@ const City& city() {
 }
 
 void build_grid(CoverGrid& grid, const MapData& map) {
-  grid.GC = 8.0;
-  grid.GP = 12.0;
-  grid.path_margin = 1.0;
-  grid.collide_margin = 0.45;
+  grid.use_city_settings();
   grid.build(map.builds, map.size_m);
   grid.add_trees(map.trees, map.tree_n);
   grid.mark_water(&map);

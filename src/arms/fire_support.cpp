@@ -283,7 +283,7 @@ double FireSupport::_fdc_delay(const MunitionDef& def, std::string_view mode, do
   if (mode == "precision") delay += 0.5;
   if (source_kind != "offmap") delay *= 0.8;
   delay *= 1.35 - 0.45 * std::clamp(q, 0.0, 1.0);
-  delay *= 1.0 + COMM_FDC_ADD * std::clamp(comm, 0.0, 1.0);
+  delay *= 1.0 + EwArm::COMM_FDC_ADD * std::clamp(comm, 0.0, 1.0);
   return std::max(1.5, delay);
 }
 
@@ -358,8 +358,8 @@ FireSupport::Resolved FireSupport::_resolve(int team, std::string_view source_ki
   preview.illum = def.illum;
   preview.comm_jam = comm;
   preview.nav_jam = nav;
-  preview.nav_mul = def.guided ? 1.0 + NAV_CEP_ADD * nav : 1.0;
-  preview.track_jam = def.guided && nav >= NAV_TRACK_BREAK;
+  preview.nav_mul = def.guided ? 1.0 + EwArm::NAV_CEP_ADD * nav : 1.0;
+  preview.track_jam = def.guided && nav >= EwArm::NAV_TRACK_BREAK;
 
   const double b = def.base_cep * (preview.cb_bonus ? CB_BONUS_CEP_MUL : 1.0);
   resolved.base_cep = b;

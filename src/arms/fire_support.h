@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/ew_arm.h"
 #include "sim/fire_support_arm.h"
 #include "sim/radar_event.h"
 
@@ -19,14 +20,9 @@ class FireSupport : public FireSupportArm {
  public:
   static constexpr double RADAR_SETUP_TIME = 3.0;
   static constexpr double RADAR_DETECT_DELAY = 2.2;
-  static constexpr double RADAR_DELAY_ADD = 2.0;
   static constexpr double CB_CONTACT_TTL = 14.0;
   static constexpr double CB_BONUS_RADIUS = 160.0;
   static constexpr double CB_BONUS_CEP_MUL = 0.78;
-  static constexpr double COMM_FDC_ADD = 0.6;
-  static constexpr double COMM_WARN_DELAY = 2.0;
-  static constexpr double NAV_CEP_ADD = 0.9;
-  static constexpr double NAV_TRACK_BREAK = 0.55;
   static constexpr double OBSERVED_Q = 0.25;
   static constexpr double SUPPRESSED_AT = 70.0;  // a gun or air-defence unit this suppressed does not fire
   static constexpr std::size_t LOG_MAX = 80;

@@ -143,7 +143,7 @@ void FireSupport::_first_fire(FireMission& mission) {
       const RadarLookup radar = _find_radar(r_team, gun->x, gun->z);
       if (radar.unit) {
         const double jam = std::clamp(_radar_jam(*radar.unit), 0.0, 1.0);
-        radar_events.push_back({team, r_team, gun->x, gun->z, now + RADAR_DETECT_DELAY + RADAR_DELAY_ADD * jam,
+        radar_events.push_back({team, r_team, gun->x, gun->z, now + RADAR_DETECT_DELAY + EwArm::RADAR_DELAY_ADD * jam,
                                 mission.id, mission.unit, jam});
       }
     }
@@ -155,7 +155,7 @@ void FireSupport::_first_fire(FireMission& mission) {
     if (warned) continue;
     const double comm =
         std::clamp(_comm_jam_for(r_team, {mission.tx, mission.tz}, {radar.unit->x, radar.unit->z}), 0.0, 1.0);
-    const double delay = COMM_WARN_DELAY * comm;
+    const double delay = EwArm::COMM_WARN_DELAY * comm;
     RadarWarning warning;
     warning.team = r_team;
     warning.x = mission.tx;

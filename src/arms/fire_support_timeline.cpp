@@ -167,7 +167,7 @@ void FireSupport::_launch_round(FireMission& mission, const FireShot& shot) {
   bool target_update = true;
   if (def.guided && mission.mode == "precision") {
     const double nav = _nav_jam_for(team, _mission_source_pos(mission), aim);
-    if (nav >= NAV_TRACK_BREAK) {
+    if (nav >= EwArm::NAV_TRACK_BREAK) {
       target_update = false;
       if (!mission.nav_tracking_lost) {
         mission.nav_tracking_lost = true;

@@ -68,6 +68,13 @@ class CoverGrid {
   double GP = 12.0;  // path cell
   double path_margin = 2.0;
   double collide_margin = 1.2;
+  // The finer cells and margins of the city maps (the older map keeps the defaults).
+  void use_city_settings() {
+    GC = 8.0;
+    GP = 12.0;
+    path_margin = 1.0;
+    collide_margin = 0.45;
+  }
 
   double map_size = 20000.0;
   int GN = 0;   // sight cells per side

@@ -34,10 +34,7 @@ MapData load_map(std::string_view id) {
 CoverGrid grid_for(const MapData& map) {
   CoverGrid grid;
   if (!map.is_legacy && map.meta.present) {
-    grid.GC = 8.0;
-    grid.GP = 12.0;
-    grid.path_margin = 1.0;
-    grid.collide_margin = 0.45;
+    grid.use_city_settings();
   }
   grid.build(map.builds, map.size_m);
   grid.add_trees(map.trees, map.tree_n);

@@ -21,10 +21,7 @@ inline std::vector<float> pack(const std::vector<Box>& boxes) {
 // A grid with the city-map settings over a small square map.
 inline CoverGrid city_grid(const std::vector<Box>& boxes, double size = 480.0) {
   CoverGrid grid;
-  grid.GC = 8.0;
-  grid.GP = 12.0;
-  grid.path_margin = 1.0;
-  grid.collide_margin = 0.45;
+  grid.use_city_settings();
   grid.build(pack(boxes), size);
   return grid;
 }
