@@ -125,6 +125,11 @@ struct Unit {
   int air_aam_max = 0;
   double air_rocket_cd = 0.0;
   double air_aam_cd = 0.0;
+  // Fractions of the next rocket salvo and missile restored while rearming.
+  double rearm_rk = 0.0;
+  double rearm_aam = 0.0;
+  // Clock time before which no new anti-radiation warning is shown for this unit.
+  double arm_warn_t = 0.0;
 
   double recoil_t = 0.0;  // 0..1, passed to the model
 };
