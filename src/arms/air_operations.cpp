@@ -13,8 +13,8 @@ namespace quarn {
 
 namespace {
 
-// Team 1 flies the "ru" planes, teams 0 and 2 the "us" ones.
-std::string_view side_of(int team) { return team == 1 ? "ru" : "us"; }
+// A team flies the planes of its roster side, as its ground forces are bought.
+std::string side_of(const Game& game, int team) { return game._ai_team_side(team); }
 
 bool is_plane(const UnitType& type) { return type.category() == "plane"; }
 
@@ -41,7 +41,7 @@ void AirOperations::setup(Game& battle) {
     entries.clear();
     if (!game->map_data) continue;
     for (const UnitType& type : game->map_data->roster) {
-      if (is_plane(type) && type.side.value_or("") == side_of(team)) entries[type.id] = FleetEntry{type.avail.value_or(2), 0, {}};
+      if (is_plane(type) && type.side.value_or("") == side_of(*game, team)) entries[type.id] = FleetEntry{type.avail.value_or(2), 0, {}};
     }
   }
 }
@@ -119,7 +119,7 @@ std::vector<AirOption> AirOperations::get_options(int team) {
     for (const DeckCard& card : game->_team_deck_of(team).cards("plane")) offered.push_back(card.id);
   } else {
     for (const UnitType& type : game->map_data->roster) {
-      if (is_plane(type) && type.side.value_or("") == side_of(team)) offered.push_back(type.id);
+      if (is_plane(type) && type.side.value_or("") == side_of(*game, team)) offered.push_back(type.id);
     }
   }
   for (const std::string& type_id : offered) {

@@ -61,7 +61,10 @@ void FireSupport::setup(Game& game) {
   offmap_.clear();
   for (int team : {0, 1, 2}) {
     stats_[team] = {};
-    for (const OffmapRow& row : OFFMAP.at(team == 1 ? "ru" : "us")) {
+    // A side without a battery list fields no off-map assets.
+    const auto rows = OFFMAP.find(game._ai_team_side(team));
+    if (rows == OFFMAP.end()) continue;
+    for (const OffmapRow& row : rows->second) {
       OffmapAsset asset;
       asset.id = row.id;
       asset.short_name = row.short_name;
