@@ -74,7 +74,7 @@ void add_unit(Digest& d, const Unit& u) {
                    u.harden, u.rounds, u.rounds_max, u.rounds2, u.rounds2_max, u.cover, u.arrive_r, u.spot_t,
                    u.revealed, u.aim_mul, u.stuck_t, u.stuck_x, u.stuck_z, u.repath_cd, u.deploy_t, u.exposed_t,
                    u.ew_mode_cd, u.ai_ew_t, u.air_cd, u.air_flare_t, u.air_chaff_t, u.air_rwr_t, u.air_rocket_cd,
-                   u.air_aam_cd}) {
+                   u.air_aam_cd, u.rearm_rk, u.rearm_aam, u.arm_warn_t}) {
     d.add(v);
   }
   for (bool v : {u.dead, u.moving, u.hold_pos, u.spotted, u.ai_wait_transport, u.deployed, u.emitting,
@@ -93,6 +93,7 @@ void add_unit(Digest& d, const Unit& u) {
   add_weapon(d, u.wpn2);
   d.add(u.move_target);
   d.add(u.path);
+  d.add(u.ai_radar_restore);
   d.add(u.garrison.has_value());
   if (u.garrison) {
     d.add(u.garrison->b ? u.garrison->b->bid : -1);
