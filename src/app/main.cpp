@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/check_run.h"
 #include "platform/os.h"
 #include "platform/tree.h"
 #include "platform/window.h"
@@ -13,8 +14,16 @@ namespace {
 
 struct Options {
   bool help = false;
+  std::vector<std::string> check_runs;
   std::vector<std::string> unknown;
 };
+
+bool is_check_run_option(const std::string& arg) {
+  for (const quarn::CheckRun& run : quarn::check_runs()) {
+    if (arg == run.option) return true;
+  }
+  return false;
+}
 
 // Options count the same before and after a "--" separator.
 Options read_options() {
@@ -23,6 +32,8 @@ Options read_options() {
     for (const auto& arg : *list) {
       if (arg == "--help" || arg == "-h") {
         options.help = true;
+      } else if (is_check_run_option(arg)) {
+        options.check_runs.push_back(arg);
       } else {
         options.unknown.push_back(arg);
       }
@@ -31,9 +42,14 @@ Options read_options() {
   return options;
 }
 
-constexpr const char* kUsage =
-    "usage: quarn [--help]\n"
-    "Opens the game window; close it or press Escape to quit.\n";
+std::string usage() {
+  std::string text = "usage: quarn [--help]";
+  for (const quarn::CheckRun& run : quarn::check_runs()) text += fmt::format(" [{}]", run.option);
+  text +=
+      "\nOpens the game window; close it or press Escape to quit.\n"
+      "A check-run option runs its checks without a window instead and exits with 1 when one failed.\n";
+  return text;
+}
 
 // Until the game's own root exists: Escape quits.
 class PlaceholderScene : public quarn::Node {
@@ -53,12 +69,15 @@ int main(int argc, char** argv) {
   quarn::set_command_line(argc, argv);
   const Options options = read_options();
   if (!options.unknown.empty()) {
-    fmt::print(stderr, "quarn: unknown option {}\n{}", options.unknown.front(), kUsage);
+    fmt::print(stderr, "quarn: unknown option {}\n{}", options.unknown.front(), usage());
     return 2;
   }
   if (options.help) {
-    fmt::print("{}", kUsage);
+    fmt::print("{}", usage());
     return 0;
+  }
+  if (const quarn::CheckRun* run = quarn::find_check_run(options.check_runs)) {
+    return quarn::execute_check_run(*run);
   }
 
   std::string error;

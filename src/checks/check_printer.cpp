@@ -20,12 +20,16 @@ std::string CheckPrinter::line(std::string_view run_name, bool ok, std::string_v
 void CheckPrinter::start() { print(run_name_ + " start"); }
 
 void CheckPrinter::check(std::string_view name, bool ok, std::string_view extra) {
+  result(line(run_name_, ok, name, extra), ok);
+}
+
+void CheckPrinter::result(std::string_view text, bool ok) {
   if (ok) {
     ++passed_;
   } else {
     ++failed_;
   }
-  print(line(run_name_, ok, name, extra));
+  print(text);
 }
 
 void CheckPrinter::reset_counts() {
@@ -39,7 +43,7 @@ int CheckPrinter::exit_status(int expected_checks) const {
   return failed_ == 0 && passed_ >= expected_checks ? 0 : 1;
 }
 
-void CheckPrinter::print(const std::string& text) {
+void CheckPrinter::print(std::string_view text) {
   fmt::print(out_, "{}\n", text);
   std::fflush(out_);
 }

@@ -17,6 +17,10 @@ class CheckPrinter {
 
   void start();
   void check(std::string_view name, bool ok, std::string_view extra = {});
+  // A free-form result line (runs without PASS/FAIL lines), counted like a check.
+  void result(std::string_view text, bool ok);
+  // Prints a line as it is, counting nothing.
+  void print(std::string_view text);
   // Sets both counters back to 0.
   void reset_counts();
   void done();
@@ -27,8 +31,6 @@ class CheckPrinter {
   int exit_status(int expected_checks) const;
 
  private:
-  void print(const std::string& text);
-
   std::string run_name_;
   std::FILE* out_;
   int passed_ = 0;

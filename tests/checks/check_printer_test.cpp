@@ -55,6 +55,12 @@ TEST(CheckPrinterTest, ExitStatusFailsOnAnyFailureOrMissingChecks) {
   printer.check("c", false);
   EXPECT_EQ(printer.exit_status(2), 1);
   printer.reset_counts();
+  printer.result("SOAKTEST us/normal ended=true", true);  // free-form lines count the same way
+  EXPECT_EQ(printer.exit_status(1), 0);
+  printer.result("SOAKTEST ru/hard ended=false", false);
+  EXPECT_EQ(printer.failed(), 1);
+  EXPECT_EQ(printer.exit_status(2), 1);
+  printer.reset_counts();
   EXPECT_EQ(printer.passed(), 0);
   EXPECT_EQ(printer.failed(), 0);
   std::fclose(out);
