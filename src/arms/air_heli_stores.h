@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "arms/air_weapon.h"
+#include "sim/air_weapon.h"
 
 namespace quarn {
 

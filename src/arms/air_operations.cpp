@@ -28,6 +28,8 @@ std::string whole(const char* format, double value) {
 
 void AirOperations::clear() {
   aircraft.clear();
+  in_flight.clear();
+  bombs.clear();
   selected.clear();
 }
 
@@ -35,6 +37,7 @@ void AirOperations::setup(Game& battle) {
   clear();
   game = &battle;
   _nid = 0;
+  _trail_nid = 0;
   for (int team = 0; team < TEAMS; ++team) {
     team_stats[static_cast<std::size_t>(team)] = {};
     auto& entries = fleet[static_cast<std::size_t>(team)];

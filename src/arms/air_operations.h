@@ -7,19 +7,23 @@
 #include <string_view>
 #include <vector>
 
+#include "arms/air_bomb.h"
 #include "arms/air_corridor.h"
 #include "arms/air_fleet_entry.h"
 #include "arms/air_launch_check.h"
-#include "arms/air_launch_result.h"
-#include "arms/air_option.h"
-#include "arms/air_stats.h"
-#include "arms/aircraft.h"
+#include "sim/air_arm.h"
+#include "sim/air_launch_result.h"
+#include "sim/air_missile.h"
+#include "sim/air_option.h"
+#include "sim/air_stats.h"
+#include "sim/aircraft.h"
 #include "sim/battle_arm.h"
 
 namespace quarn {
 
-// Fixed-wing sorties of the battle: each team's fleet, launches, flight, orders and losses.
-class AirOperations : public BattleArm {
+// Fixed-wing sorties of the battle: each team's fleet, launches, flight, orders and losses; ground air
+// defence, missiles and bombs.
+class AirOperations : public AirArm {
  public:
   static constexpr int TEAMS = 3;
 
@@ -28,23 +32,24 @@ class AirOperations : public BattleArm {
   void clear();
 
   // ---- Fleet and sorties.
-  std::vector<AirOption> get_options(int team);
-  int available_count(int team, std::string_view type_id);
-  double rearm_eta(int team, std::string_view type_id);
+  std::vector<AirOption> get_options(int team) override;
+  int available_count(int team, std::string_view type_id) override;
+  double rearm_eta(int team, std::string_view type_id) override;
   LaunchCheck check_launch(int team, std::string_view type_id, std::string_view loadout_id);
-  LaunchResult launch_sortie(int team, std::string_view type_id, std::string_view loadout_id, double x, double z);
+  LaunchResult launch_sortie(int team, std::string_view type_id, std::string_view loadout_id, double x,
+                            double z) override;
   ArmAnswer can_launch(int team, std::string_view type_id, std::string_view loadout_id) override;
   ArmAnswer launch(int team, std::string_view type_id, std::string_view loadout_id, double x, double z) override;
   AirCorridor _corridor(int team) const;
   const FleetEntry* fleet_entry(int team, std::string_view type_id) const;
-  AirStats get_stats(int team) const;
+  AirStats get_stats(int team) const override;
 
   // ---- Aircraft and orders.
-  Aircraft* aircraft_by_id(std::string_view id) const;
-  std::vector<Aircraft*> get_aircraft(int team = -1) const;
-  Aircraft* get_selected_air() const;
+  Aircraft* aircraft_by_id(std::string_view id) const override;
+  std::vector<Aircraft*> get_aircraft(int team = -1) const override;
+  Aircraft* get_selected_air() const override;
   bool select(std::string_view aircraft_id) override;
-  void deselect() { selected = ""; }
+  void deselect() override { selected = ""; }
   std::string selected_id() const override { return selected; }
   bool order_move(std::string_view aircraft_id, double x, double z) override;
   bool order_rtb(std::string_view aircraft_id) override;
@@ -62,6 +67,22 @@ class AirOperations : public BattleArm {
   void _auto_cm_air(Aircraft& craft, std::string_view seeker);
   void _warn_rwr_air(Aircraft& craft, std::string_view seeker);
 
+  // ---- Ground air defence, missiles and bombs; stepped in this order after the aircraft.
+  std::vector<const AirMissile*> missiles() const override;
+  double _ad_min_range(const Unit* unit) const override;
+  double _ad_range(const Unit* unit, std::string_view target_kind, const Aircraft* plane) const override;
+  bool _ad_can_engage(const Unit* unit, std::string_view target_kind, const Aircraft* plane, const Unit* heli,
+                      double distance) const override;
+  void _tick_air_defense(double dt);
+  void _tick_missiles(double dt);
+  void _tick_bombs(double dt);
+  void _resolve_missile(const AirMissile& missile);
+  // Puts a missile in flight; its launcher counts, warns and announces it.
+  void _launch_missile(AirMissile missile);
+  // Puts a bomb or rocket in the air; a bomb with a release point takes its trail id here.
+  void _release_bomb(AirBomb bomb);
+  std::vector<double> state_values() const override;
+
  private:
   bool _is_enemy(int a, int b) const;
   bool _player_ctrl(int team) const;
@@ -75,6 +96,11 @@ class AirOperations : public BattleArm {
   Aircraft* _in_air(std::string_view id) const;
   void _remove_aircraft(Aircraft& craft);
 
+  // Ground air defence, missiles and bombs.
+  void _resolve_arm(const AirMissile& missile);
+  void _draw_missile(AirMissile& missile, double dt);
+  std::string _next_trail_id(std::string_view prefix);
+
   Game* game = nullptr;
   // Records stay at their address while other aircraft come and go.
   std::vector<std::unique_ptr<Aircraft>> aircraft;
@@ -83,6 +109,10 @@ class AirOperations : public BattleArm {
   std::string selected;
   // Numbers aircraft ids only, so every client names them alike.
   int _nid = 0;
+  std::vector<AirMissile> in_flight;
+  std::vector<AirBomb> bombs;
+  // Numbers missile and bomb trails; only shown effects depend on it.
+  int _trail_nid = 0;
 };
 
 }  // namespace quarn

@@ -11,7 +11,7 @@ std::unique_ptr<FireSupportArm> ArmsFactory::make_fire_support() { return std::m
 
 std::unique_ptr<EwArm> ArmsFactory::make_ew() { return std::make_unique<ElectronicWarfare>(); }
 
-std::unique_ptr<BattleArm> ArmsFactory::make_air() { return std::make_unique<AirOperations>(); }
+std::unique_ptr<AirArm> ArmsFactory::make_air() { return std::make_unique<AirOperations>(); }
 
 std::unique_ptr<BattleArm> ArmsFactory::make_building_damage() { return std::make_unique<BuildingDamage>(); }
 

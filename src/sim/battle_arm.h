@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/arm_answer.h"
 #include "sim/footprint.h"
 
 namespace quarn {
 
+class AirArm;
 class EwArm;
 class FireSupportArm;
 class Game;
@@ -32,20 +32,6 @@ class BattleArm {
   virtual void add_illum(double /*x*/, double /*z*/, double /*r*/, double /*duration*/) {}
   virtual std::vector<GroundPoint> get_supply_points(int /*team*/) { return {}; }
   virtual void add_log(std::string_view /*text*/, int /*team*/) {}
-  // Air operations: sorties and the selected aircraft ("" when none).
-  virtual ArmAnswer can_launch(int /*team*/, std::string_view /*type_id*/, std::string_view /*loadout_id*/) {
-    return {};
-  }
-  virtual ArmAnswer launch(int /*team*/, std::string_view /*type_id*/, std::string_view /*loadout_id*/, double /*x*/,
-                           double /*z*/) {
-    return {};
-  }
-  virtual bool select(std::string_view /*aircraft_id*/) { return false; }
-  virtual std::string selected_id() const { return {}; }
-  virtual bool order_move(std::string_view /*aircraft_id*/, double /*x*/, double /*z*/) { return false; }
-  virtual bool order_rtb(std::string_view /*aircraft_id*/) { return false; }
-  // The team of an aircraft, -1 for an unknown id.
-  virtual int aircraft_team(std::string_view /*aircraft_id*/) const { return -1; }
   // Electronic warfare: a jammer's mode; the living jammers of a team (-1: all), in unit order.
   virtual bool set_mode(Unit& /*unit*/, std::string_view /*mode*/) { return false; }
   virtual std::vector<Unit*> get_ew_units(int /*team*/) { return {}; }
@@ -59,7 +45,7 @@ class BattleArmsFactory {
   virtual ~BattleArmsFactory() = default;
   virtual std::unique_ptr<FireSupportArm> make_fire_support() = 0;
   virtual std::unique_ptr<EwArm> make_ew() = 0;
-  virtual std::unique_ptr<BattleArm> make_air() = 0;
+  virtual std::unique_ptr<AirArm> make_air() = 0;
   virtual std::unique_ptr<BattleArm> make_building_damage() = 0;
 };
 

@@ -16,6 +16,7 @@
 #include "core/rng.h"
 #include "sim/ai_config.h"
 #include "sim/ai_team_state.h"
+#include "sim/air_arm.h"
 #include "sim/battle_arm.h"
 #include "sim/battle_services.h"
 #include "sim/blast_result.h"
@@ -87,7 +88,7 @@ class Game {
   // ---- Supporting arms, created on the first set-up with a factory.
   std::unique_ptr<FireSupportArm> support;
   std::unique_ptr<EwArm> ew;
-  std::unique_ptr<BattleArm> air;
+  std::unique_ptr<AirArm> air;
   std::unique_ptr<BattleArm> bld_damage;
 
   // ---- Battle, clocks and result.

@@ -187,6 +187,7 @@ std::uint64_t Game::state_hash() const {
   for (const Unit& unit : units) add_unit(d, unit);
   if (ew) d.add(ew->state_values());
   if (support) d.add(support->state_values());
+  if (air) d.add(air->state_values());
   return d.value();
 }
 

@@ -268,11 +268,10 @@ void Game::_setup_arms() {
   if (support) support->setup(*this);
   if (!ew && arms_factory) ew = arms_factory->make_ew();
   if (ew) ew->setup(*this);
-  for (auto [arm, make] : {std::pair{&air, &BattleArmsFactory::make_air},
-                           std::pair{&bld_damage, &BattleArmsFactory::make_building_damage}}) {
-    if (!*arm && arms_factory) *arm = (arms_factory->*make)();
-    if (*arm) (*arm)->setup(*this);
-  }
+  if (!air && arms_factory) air = arms_factory->make_air();
+  if (air) air->setup(*this);
+  if (!bld_damage && arms_factory) bld_damage = arms_factory->make_building_damage();
+  if (bld_damage) bld_damage->setup(*this);
 }
 
 }  // namespace quarn

@@ -17,6 +17,20 @@ class FakeArm : public Base {
  public:
   void setup(Game& /*game*/) override {}
   void tick(double /*dt*/) override {}
+  std::vector<GroundPoint> get_supply_points(int /*team*/) override { return supply; }
+  void add_log(std::string_view text, int team) override { calls.push_back(fmt::format("log {} {}", team, text)); }
+
+  std::vector<GroundPoint> supply;
+  std::vector<std::string> calls;
+};
+
+template <typename Held>
+using FakeOf = FakeArm<std::remove_reference_t<decltype(*std::declval<Held&>())>>;
+using FakeSupport = FakeOf<decltype(Game::support)>;
+using FakeEw = FakeOf<decltype(Game::ew)>;
+
+class FakeAir : public FakeOf<decltype(Game::air)> {
+ public:
   ArmAnswer can_launch(int team, std::string_view type_id, std::string_view loadout_id) override {
     calls.push_back(fmt::format("can_launch {} {} {}", team, type_id, loadout_id));
     return launch_check;
@@ -35,21 +49,11 @@ class FakeArm : public Base {
     calls.push_back(fmt::format("move {} {:.0f} {:.0f}", id, x, z));
     return true;
   }
-  std::vector<GroundPoint> get_supply_points(int /*team*/) override { return supply; }
-  void add_log(std::string_view text, int team) override { calls.push_back(fmt::format("log {} {}", team, text)); }
 
   ArmAnswer launch_check{true, ""};
   ArmAnswer launch_answer{true, ""};
   std::string selected;
-  std::vector<GroundPoint> supply;
-  std::vector<std::string> calls;
 };
-
-template <typename Held>
-using FakeOf = FakeArm<std::remove_reference_t<decltype(*std::declval<Held&>())>>;
-using FakeAir = FakeOf<decltype(Game::air)>;
-using FakeSupport = FakeOf<decltype(Game::support)>;
-using FakeEw = FakeOf<decltype(Game::ew)>;
 
 class GameGatewaysTest : public OrdnanceFixture {
  protected:

@@ -38,7 +38,7 @@ class NotedFireSupport : public FireSupportArm {
 };
 
 // Aircraft "AIR1" flies for team 0, "AIR2" for team 1.
-class NotedAir : public BattleArm {
+class NotedAir : public AirArm {
  public:
   explicit NotedAir(std::vector<std::string>& notes) : notes_(notes) {}
   void setup(Game& /*game*/) override {}

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "sim/air_arm.h"
 #include "sim/ew_arm.h"
 #include "sim/fire_support_arm.h"
 #include "sim/battle_services.h"
@@ -165,7 +166,10 @@ class RecordingArms : public BattleArmsFactory {
     log_.calls.push_back("make ew");
     return std::make_unique<RecordingArmOf<EwArm>>(log_, "ew");
   }
-  std::unique_ptr<BattleArm> make_air() override { return make("air"); }
+  std::unique_ptr<AirArm> make_air() override {
+    log_.calls.push_back("make air");
+    return std::make_unique<RecordingArmOf<AirArm>>(log_, "air");
+  }
   std::unique_ptr<BattleArm> make_building_damage() override { return make("bld_damage"); }
 
  private:

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "arms/air_weapon.h"
+#include "sim/air_weapon.h"
 #include "sim/footprint.h"
 
 namespace quarn {
