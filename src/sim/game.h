@@ -29,10 +29,12 @@
 #include "sim/objective.h"
 #include "sim/online_match_config.h"
 #include "sim/pending_air.h"
+#include "sim/pending_support.h"
 #include "sim/plane_strike.h"
 #include "sim/shell.h"
 #include "sim/smoke_cloud.h"
 #include "sim/strike_bomb.h"
+#include "sim/support_assets.h"
 #include "sim/transient_marks.h"
 #include "sim/unit.h"
 #include "sim/wall_clock.h"
@@ -131,6 +133,7 @@ class Game {
   // ---- Armed orders and fire.
   std::string pending_strike_type;
   std::optional<PendingAir> pending_air;
+  std::optional<PendingSupport> pending_support;
   std::string pending_fort;
   std::vector<Fort> forts;
   std::map<std::string, int> fort_left;
@@ -342,6 +345,17 @@ class Game {
   bool set_radar_active(Unit* unit, bool on);
   bool set_ew_mode(Unit* unit, std::string_view mode);
   std::vector<Unit*> get_ew_units(int team = -1);
+
+  // ---- Fire-mission gateways.
+  SupportAssets get_support_assets(int team = -1);
+  SourcePreview preview_support(int team, std::string_view source_kind, std::string_view source_id, Unit* unit,
+                                std::string_view mun, std::string_view mode);
+  bool request_support_targeting(int team, std::string_view source_kind, std::string_view source_id, Unit* unit,
+                                 std::string_view mun, std::string_view mode);
+  void cancel_pending_support();
+  FirePreview plot_support_target(double x, double z, Unit* target = nullptr);
+  void clear_support_plot();
+  bool confirm_support_at(double x, double z, Unit* target = nullptr);
 
   // ---- Objectives, buffs and match end.
   void _tick_objectives(double dt);

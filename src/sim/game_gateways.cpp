@@ -9,8 +9,8 @@ namespace {
 constexpr double REARM_ARRIVE_R = 30.0;
 
 // The refusal's own message, else the gateway's.
-std::string error_or(const ArmAnswer& answer, std::string_view fallback) {
-  return answer.error.empty() ? std::string(fallback) : answer.error;
+std::string error_or(const std::string& error, std::string_view fallback) {
+  return error.empty() ? std::string(fallback) : error;
 }
 
 }  // namespace
@@ -21,10 +21,11 @@ bool Game::request_air_targeting(int team, std::string_view type_id, std::string
   if (!air || ended) return false;
   const ArmAnswer check = air->can_launch(team, type_id, loadout_id);
   if (!check.ok) {
-    _toast(error_or(check, "无法出击"));
+    _toast(error_or(check.error, "无法出击"));
     return false;
   }
   pending_air = PendingAir{team, std::string(type_id), std::string(loadout_id)};
+  pending_support.reset();
   pending_strike_type.clear();
   pending_fort.clear();
   _toast("点击地图选择任务空域/目标区域（再点「空军」取消）");
@@ -39,7 +40,7 @@ bool Game::confirm_air_sortie(double x, double z) {
   if (_queues_online()) {
     const ArmAnswer check = air->can_launch(sortie.team, sortie.type_id, sortie.loadout_id);
     if (!check.ok) {
-      _toast(error_or(check, "无法出击"));
+      _toast(error_or(check.error, "无法出击"));
       return false;
     }
     _queue_local_cmd({{"a", "air_sortie"},
@@ -52,7 +53,7 @@ bool Game::confirm_air_sortie(double x, double z) {
   }
   const ArmAnswer launched = air->launch(sortie.team, sortie.type_id, sortie.loadout_id, x, z);
   if (!launched.ok) {
-    _toast(error_or(launched, "出击失败"));
+    _toast(error_or(launched.error, "出击失败"));
     return false;
   }
   return true;
@@ -137,5 +138,94 @@ bool Game::set_ew_mode(Unit* unit, std::string_view mode) {
 }
 
 std::vector<Unit*> Game::get_ew_units(int team) { return ew ? ew->get_ew_units(team) : std::vector<Unit*>{}; }
+
+// ---- Fire missions.
+
+SupportAssets Game::get_support_assets(int team) {
+  if (!support) return {};
+  const int of_team = team < 0 ? player_team : team;
+  return {support->get_offmap_assets(of_team), support->get_unit_assets(of_team)};
+}
+
+SourcePreview Game::preview_support(int team, std::string_view source_kind, std::string_view source_id, Unit* unit,
+                                    std::string_view mun, std::string_view mode) {
+  if (!support) {
+    SourcePreview refused;
+    refused.error = "支援系统未就绪";
+    return refused;
+  }
+  return support->preview_source(team, source_kind, source_id, unit, mun, mode);
+}
+
+bool Game::request_support_targeting(int team, std::string_view source_kind, std::string_view source_id,
+                                     Unit* unit, std::string_view mun, std::string_view mode) {
+  if (ended) return false;
+  const SourcePreview source = preview_support(team, source_kind, source_id, unit, mun, mode);
+  if (!source.ok) {
+    _toast(error_or(source.error, "无法呼叫支援"));
+    return false;
+  }
+  pending_strike_type.clear();
+  pending_fort.clear();
+  pending_air.reset();
+  // A gun named only by its object id is kept as the unit the preview found, so that an online
+  // confirmation can name it by nid.
+  Unit* gun = source_kind == "unit" ? (unit ? unit : source.unit) : nullptr;
+  pending_support = PendingSupport{team,          std::string(source_kind), std::string(source_id), gun,
+                                   std::string(mun), std::string(mode),        std::nullopt};
+  _toast("点击目标地点（点中已发现敌军可获观察校射）");
+  return true;
+}
+
+void Game::cancel_pending_support() { pending_support.reset(); }
+
+FirePreview Game::plot_support_target(double x, double z, Unit* target) {
+  if (!pending_support || !support || ended) {
+    FirePreview refused;
+    refused.error = "没有待命中的支援任务";
+    return refused;
+  }
+  PendingSupport& armed = *pending_support;
+  Unit* aimed = target && !target->dead && _is_enemy_team(armed.team, target->team) ? target : nullptr;
+  FirePreview preview =
+      support->preview_at(armed.team, armed.source_kind, armed.source_id, armed.unit, armed.mun, armed.mode, x, z, aimed);
+  if (!preview.ok) {
+    _toast(error_or(preview.error, "无法标定目标"));
+    armed.plot.reset();
+    return preview;
+  }
+  armed.plot = SupportPlot{preview.tx, preview.tz, aimed, preview};
+  return preview;
+}
+
+void Game::clear_support_plot() {
+  if (pending_support) pending_support->plot.reset();
+}
+
+bool Game::confirm_support_at(double x, double z, Unit* target) {
+  if (!pending_support || !support) return false;
+  const PendingSupport armed = *std::exchange(pending_support, std::nullopt);
+  if (armed.plot) {
+    x = armed.plot->x;
+    z = armed.plot->z;
+    target = armed.plot->unit;
+  }
+  if (_queues_online()) {
+    Json cmd{{"a", "support"}, {"team", armed.team}, {"kind", armed.source_kind}, {"id", armed.source_id},
+             {"mun", armed.mun}, {"mode", armed.mode},      {"x", x},                {"z", z}};
+    if (armed.unit && !armed.unit->dead) cmd["u"] = armed.unit->nid;
+    if (target && !target->dead) cmd["tgt"] = target->nid;
+    _queue_local_cmd(std::move(cmd));
+    return true;
+  }
+  const FireRequestResult requested =
+      support->request_mission(armed.team, armed.source_kind, armed.source_id, armed.unit, armed.mun, armed.mode, x, z,
+                               target);
+  if (!requested.ok) {
+    _toast(error_or(requested.error, "呼叫失败"));
+    return false;
+  }
+  return true;
+}
 
 }  // namespace quarn

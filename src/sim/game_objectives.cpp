@@ -118,6 +118,7 @@ void Game::_end(bool win, std::string_view text) {
   cancel_pending_strike();
   cancel_pending_fort();
   cancel_pending_air();
+  cancel_pending_support();
   for (Unit& unit : units) {
     unit.move_target.reset();
     unit.path.reset();

@@ -206,6 +206,7 @@ void Game::_reset_battle() {
   toast_t = 0.0;
   pending_strike_type.clear();
   pending_air.reset();
+  pending_support.reset();
   pending_fort.clear();
   fort_t = 0.0;
   fort_left.clear();

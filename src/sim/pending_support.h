@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "sim/support_plot.h"
+
+namespace quarn {
+
+struct Unit;
+
+// An armed fire mission waiting for its target; plot is set once a target has been previewed.
+struct PendingSupport {
+  int team = 0;
+  std::string source_kind;  // "offmap" or "unit"
+  std::string source_id;
+  Unit* unit = nullptr;  // the gun for unit sources
+  std::string mun;
+  std::string mode;
+  std::optional<SupportPlot> plot;
+};
+
+}  // namespace quarn

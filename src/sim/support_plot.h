@@ -1,0 +1,18 @@
+#pragma once
+
+#include "sim/fire_preview.h"
+
+namespace quarn {
+
+struct Unit;
+
+// The plotted target of an armed fire mission: the point as the preview returned it, the enemy aimed
+// at (or none) and the preview the plot panel shows.
+struct SupportPlot {
+  double x = 0;
+  double z = 0;
+  Unit* unit = nullptr;
+  FirePreview preview;
+};
+
+}  // namespace quarn
