@@ -118,6 +118,8 @@ struct Unit {
   double air_chaff_t = 0.0;
   double air_rwr_t = 0.0;
   bool radar_off = false;
+  // Battle clock at which the computer opponent switches the radar back on, while it keeps it off.
+  std::optional<double> ai_radar_restore;
   bool air_init = false;
   int air_rockets = 0;
   int air_rockets_max = 0;
