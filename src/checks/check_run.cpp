@@ -11,6 +11,7 @@
 #include "checks/check_session.h"
 #include "checks/rule_test.h"
 #include "checks/soak_test.h"
+#include "checks/support_test.h"
 #include "core/files.h"
 #include "sim/settings_file.h"
 
@@ -23,6 +24,7 @@ constexpr std::array kRuns = {
     CheckRun{"--soaktest", "SOAKTEST", 4, CheckMap::legacy, run_soaktest},
     CheckRun{"--ruletest", "RULETEST", RuleTest::CHECKS, CheckMap::legacy,
              [](CheckSession& session) { RuleTest(session).run(); }},
+    CheckRun{"--supporttest", "SUPPORTTEST", 61, CheckMap::manhattan, run_supporttest},
 };
 
 bool packaged(const std::filesystem::path& path) {
