@@ -15,6 +15,7 @@
 #include "core/result.h"
 #include "core/rng.h"
 #include "sim/ai_config.h"
+#include "sim/ai_fire_target.h"
 #include "sim/ai_team_state.h"
 #include "sim/air_arm.h"
 #include "sim/battle_arm.h"
@@ -415,6 +416,23 @@ class Game {
   void _ai_manoeuvre(int team);
   void _ai_drive_transport(Unit& vehicle);
   void _ai_move_fighter(Unit& unit);
+
+  // ---- Computer opponent: supporting arms.
+  void _ai_air_defense_reaction(int team);
+  void _tick_ai_air(int team, AiTeamState& state);
+  void _tick_ai_support(int team, AiTeamState& state);
+  void _tick_ai_ew(int team, AiTeamState& state, double dt);
+  // The team's rear reference point: the rally point, or the mean of the objectives a defender holds.
+  GroundPoint _ai_support_anchor(int team) const;
+  std::optional<AiFireTarget> _ai_pick_support_target(int team);
+  // The munition for a target among an asset's allowed ones; "" for no mission.
+  static std::string _ai_pick_munition(const std::vector<std::string>& allowed, const AiFireTarget& target,
+                                       double quality, std::string_view asset_kind);
+  std::string _ai_pick_mode(std::string_view mun, double quality) const;
+  std::string _ai_ew_pick_mode(int team, const Unit& vehicle) const;
+  GroundPoint _ai_ew_desired_pos(int team, const Unit& vehicle);
+  // Rounds per mission of a munition; 1 without one.
+  static int def_rounds(const MunitionDef* def);
 
  private:
   void _reset_battle();

@@ -43,6 +43,13 @@ void Game::_tick_ai(double dt) {
     state.support_cd = std::max(0.0, state.support_cd - dt);
     state.air_cd = std::max(0.0, state.air_cd - dt);
     state.reinf_t -= dt;
+    if (phase != BattlePhase::fight) continue;
+    if (air) {
+      _ai_air_defense_reaction(team);
+      if (ai_conf->useAir) _tick_ai_air(team, state);
+    }
+    if (ai_conf->useSupport && support && state.support_cd <= 0.0) _tick_ai_support(team, state);
+    if (ai_conf->useEW && ew) _tick_ai_ew(team, state, dt);
   }
   for (auto& [team, state] : ai_states) {
     if (state.reinf_t > 0.0) continue;
