@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 #include "arms/air_operations.h"
@@ -18,6 +19,15 @@ void count_down(double& timer, double dt) { timer = std::max(0.0, timer - dt); }
 void AirOperations::tick(double dt) {
   if (!game || game->phase != BattlePhase::fight || game->ended) return;
   _prune_fleet();
+  for (Unit& unit : game->units) {
+    if (unit.dead) continue;
+    if (unit.type && unit.type->kind_key() == "heli") {
+      _init_heli_cm(unit);
+      _tick_heli_air(unit, dt);
+      if (game->vfx) game->vfx->feed_trail("heli_" + std::to_string(unit.nid), {unit.x, unit.y + 8.0, unit.z}, "heli", "");
+    }
+    for (double* timer : {&unit.air_cd, &unit.air_flare_t, &unit.air_chaff_t, &unit.air_rwr_t}) count_down(*timer, dt);
+  }
   for (std::size_t i = aircraft.size(); i-- > 0;) {
     Aircraft& craft = *aircraft[i];
     if (craft.dead) {
@@ -100,22 +110,6 @@ void AirOperations::_tick_aircraft(Aircraft& craft, double dt) {
     return;
   }
   _steer_mission(craft, dt);
-}
-
-// Without a target each mission flies to its aim, then circles it; the patrol keeps the widest ring.
-void AirOperations::_steer_mission(Aircraft& craft, double dt) {
-  struct Pattern {
-    double approach, min_radius, radius_mul;
-  };
-  const Pattern pattern = craft.mission == "cap"    ? Pattern{850.0, 420.0, 1.5}
-                          : craft.mission == "sead" ? Pattern{420.0, 480.0, 1.6}
-                                                    : Pattern{300.0, 260.0, 1.35};
-  GroundPoint point = craft.aim;
-  if (std::hypot(craft.aim.x - craft.x, craft.aim.z - craft.z) <= pattern.approach) {
-    const double radius = std::max(pattern.min_radius, craft.cruise / std::max(0.1, craft.turn) * pattern.radius_mul);
-    point = _orbit_point(craft, radius);
-  }
-  _steer_move(craft, point.x, point.z, dt);
 }
 
 void AirOperations::_steer_move(Aircraft& craft, double x, double z, double dt) {

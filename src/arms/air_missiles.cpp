@@ -27,6 +27,9 @@ std::vector<double> AirOperations::state_values() const {
                      craft->dead ? 1.0 : 0.0, craft->target_unit ? static_cast<double>(craft->target_unit->nid) : 0.0}) {
       values.push_back(v);
     }
+    add_text(values, craft->target_air.kind);
+    add_text(values, craft->target_air.id);
+    values.push_back(craft->target_air.unit ? static_cast<double>(craft->target_air.unit->nid) : 0.0);
     for (const AirWeapon& weapon : craft->weapons) {
       values.push_back(static_cast<double>(weapon.ammo));
       values.push_back(weapon.cd);

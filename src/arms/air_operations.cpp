@@ -47,6 +47,9 @@ void AirOperations::setup(Game& battle) {
       if (is_plane(type) && type.side.value_or("") == side_of(*game, team)) entries[type.id] = FleetEntry{type.avail.value_or(2), 0, {}};
     }
   }
+  for (Unit& unit : game->units) {
+    if (!unit.dead && unit.type && unit.type->kind_key() == "heli") _init_heli_cm(unit);
+  }
 }
 
 bool AirOperations::_is_enemy(int a, int b) const { return game && Game::_is_enemy_team(a, b); }

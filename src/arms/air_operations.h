@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "sim/air_stats.h"
 #include "sim/aircraft.h"
 #include "sim/battle_arm.h"
+#include "sim/emitter_info.h"
 
 namespace quarn {
 
@@ -83,6 +85,34 @@ class AirOperations : public AirArm {
   void _release_bomb(AirBomb bomb);
   std::vector<double> state_values() const override;
 
+  // ---- Missions: strike, patrol and radar hunting; the releases of their weapons.
+  void _tick_strike(Aircraft& craft, double dt);
+  void _tick_cap(Aircraft& craft, double dt);
+  void _tick_sead(Aircraft& craft, double dt);
+  // Each release is called after the weapon's ammo and cooldown were taken.
+  void _fire_gun(Aircraft& craft, const AirWeapon& weapon, Unit& target);
+  void _drop_bomb(Aircraft& craft, const AirWeapon& weapon, double x, double z);
+  void _fire_aam(Aircraft& craft, const AirWeapon& weapon, const AirTarget& target, std::string_view seeker,
+                 double distance);
+  void _fire_arm(Aircraft& craft, const AirWeapon& weapon, const EmitterInfo& target, double distance);
+  // Damage of a gun burst or missile to a ground unit or helicopter, credited to a team.
+  void _hurt_unit(Unit* unit, double damage, int team);
+  // The units hostile to a team that radiate now: radars, radar air defence, then jammers.
+  std::vector<EmitterInfo> get_enemy_emitters(int team) const override;
+  bool _is_radar_emitter_unit(const Unit* unit) const;
+  std::optional<EmitterInfo> _emitter_info(Unit* unit, std::string_view kind) const;
+  std::optional<EmitterInfo> _sead_pick(const Aircraft& craft) const;
+  // The bombs and rocket salvos falling, in release order.
+  const std::vector<AirBomb>& get_bombs() const { return bombs; }
+  // An anti-radiation missile's target still radiates as the kind it was fired at.
+  bool _arm_target_active(const AirMissile& missile) const;
+
+  // ---- Helicopter stores, air weapons and rearming.
+  void _init_heli_cm(Unit& unit);
+  void _tick_heli_air(Unit& unit, double dt);
+  void _auto_cm_heli(Unit* unit, std::string_view seeker);
+  void _warn_rwr_heli(Unit& unit, std::string_view seeker);
+
  private:
   bool _is_enemy(int a, int b) const;
   bool _player_ctrl(int team) const;
@@ -95,6 +125,18 @@ class AirOperations : public AirArm {
   GroundPoint _clamp_aim(double x, double z) const;
   Aircraft* _in_air(std::string_view id) const;
   void _remove_aircraft(Aircraft& craft);
+  // Missions: no target held, fly to the aim and circle it.
+  void _steer_pattern(Aircraft& craft, double dt);
+  Unit* _strike_pick(const Aircraft& craft) const;
+  AirTarget _cap_pick(const Aircraft& craft) const;
+  std::vector<EmitterInfo> _emitter_candidates(int team) const;
+  // A missile of a weapon leaving a point; its target is filled in by the caller.
+  static AirMissile _new_missile(std::string_view kind, int team, std::string_view seeker, MarkPoint from,
+                                 double flight_time, const AirWeapon& weapon);
+  // Helicopters: one missile, one rocket salvo, rearming at a supply point.
+  void _heli_fire_aam(Unit& heli, const AirWeapon& weapon);
+  void _heli_fire_rockets(Unit& heli, const AirWeapon& weapon, int splash);
+  void _heli_rearm(Unit& heli, double dt);
 
   // Ground air defence, missiles and bombs.
   void _resolve_arm(const AirMissile& missile);

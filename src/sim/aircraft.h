@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/air_target.h"
 #include "sim/air_weapon.h"
 #include "sim/footprint.h"
 
@@ -40,6 +41,7 @@ struct Aircraft {
   GroundPoint aim;
   std::string state = "ingress";
   Unit* target_unit = nullptr;
+  AirTarget target_air;
   std::string rwr_type;
   double rwr_t = 0.0;
   bool dead = false;

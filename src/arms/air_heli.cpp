@@ -1,0 +1,178 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "arms/air_operations.h"
+#include "sim/battle_time.h"
+#include "arms/air_tables.h"
+#include "sim/game.h"
+
+namespace quarn {
+
+namespace {
+
+double ground_distance(const Unit& unit, double x, double z) { return std::hypot(unit.x - x, unit.z - z); }
+
+std::string_view type_id_of(const Unit& unit) {
+  if (!unit.type_id.empty()) return unit.type_id;
+  return unit.type ? std::string_view(unit.type->id) : std::string_view();
+}
+
+std::string heli_name(const Unit& unit) { return unit.type ? unit.type->name_or_role("直升机") : "直升机"; }
+
+bool is_heli(const Unit& unit) { return unit.type && unit.type->kind_key() == "heli"; }
+
+void count_down(double& timer, double dt) { timer = std::max(0.0, timer - dt); }
+
+}  // namespace
+
+void AirOperations::_init_heli_cm(Unit& unit) {
+  if (unit.air_init) return;
+  unit.air_init = true;
+  const AirHeliStores& stores = HELI_AIR(type_id_of(unit));
+  unit.air_flares = stores.flares;
+  unit.air_chaff = stores.chaff;
+  unit.air_rockets = unit.air_rockets_max = stores.rockets ? stores.rockets->ammo : 0;
+  unit.air_aam = unit.air_aam_max = stores.aam ? stores.aam->ammo : 0;
+}
+
+void AirOperations::_tick_heli_air(Unit& unit, double dt) {
+  count_down(unit.air_rocket_cd, dt);
+  count_down(unit.air_aam_cd, dt);
+  const AirHeliStores& stores = HELI_AIR(type_id_of(unit));
+  if (stores.aam && unit.air_aam > 0 && unit.air_aam_cd <= TIME_SLACK) _heli_fire_aam(unit, *stores.aam);
+  if (stores.rockets && unit.air_rockets > 0 && unit.air_rocket_cd <= TIME_SLACK) {
+    _heli_fire_rockets(unit, *stores.rockets, stores.splash);
+  }
+  _heli_rearm(unit, dt);
+}
+
+// The strictly nearest hostile aircraft, else helicopter, within the missile's reach; no stealth, no sight.
+void AirOperations::_heli_fire_aam(Unit& heli, const AirWeapon& weapon) {
+  AirTarget target;
+  double best = std::numeric_limits<double>::infinity();
+  for (const auto& craft : aircraft) {
+    if (craft->dead || !_is_enemy(heli.team, craft->team)) continue;
+    const double d = std::hypot(craft->x - heli.x, craft->z - heli.z);
+    if (d <= weapon.range && d < best) {
+      target = {"plane", craft->id, nullptr};
+      best = d;
+    }
+  }
+  for (Unit& unit : game->units) {
+    if (&unit == &heli || unit.dead || !is_heli(unit) || !_is_enemy(heli.team, unit.team)) continue;
+    const double d = ground_distance(unit, heli.x, heli.z);
+    if (d <= weapon.range && d < best) {
+      target = {"heli", "", &unit};
+      best = d;
+    }
+  }
+  if (target.empty()) return;
+  --heli.air_aam;
+  heli.air_aam_cd = weapon.cooldown;
+  ++team_stats[static_cast<std::size_t>(heli.team)].heli_aam_fired;
+  AirMissile missile = _new_missile("aam", heli.team, "ir", {heli.x, heli.y + 15.0, heli.z},
+                                    std::clamp(best / std::max(120.0, weapon.speed), 0.6, 2.0), weapon);
+  missile.target_kind = target.kind;
+  missile.target_id = target.id;
+  missile.target_unit = target.unit;
+  _launch_missile(std::move(missile));
+  if (target.unit) {
+    _warn_rwr_heli(*target.unit, "ir");
+  } else if (Aircraft* craft = aircraft_by_id(target.id)) {
+    _warn_rwr_air(*craft, "ir");
+  }
+  if (_player_ctrl(heli.team)) {
+    game->_sfx("jet", 0.45);
+    game->floaters.push_back({{heli.x, heli.y + 18.0, heli.z}, "发射 " + weapon.name, "#9fd0ff", 1.2, 1.2});
+  }
+  _add_log(heli.team, heli_name(heli) + " 发射 " + weapon.name);
+}
+
+// One salvo at the strictly nearest seen or revealed hostile ground unit, spread over a disc around it.
+void AirOperations::_heli_fire_rockets(Unit& heli, const AirWeapon& weapon, int splash) {
+  Unit* target = nullptr;
+  double best = std::numeric_limits<double>::infinity();
+  for (Unit& unit : game->units) {
+    if (unit.dead || unit.riding || !_is_enemy(heli.team, unit.team)) continue;
+    if ((unit.type && unit.type->flies()) || !(unit.spotted || unit.revealed > 0.0)) continue;
+    const double d = ground_distance(unit, heli.x, heli.z);
+    if (d <= weapon.range && d < best) {
+      target = &unit;
+      best = d;
+    }
+  }
+  if (!target) return;
+  --heli.air_rockets;
+  heli.air_rocket_cd = weapon.cooldown;
+  ++team_stats[static_cast<std::size_t>(heli.team)].heli_rockets;
+  const double far = game->map_size - 20.0;
+  const int rockets = std::max(1, splash);
+  for (int k = 0; k < rockets; ++k) {
+    const double angle = static_cast<double>(game->rng.randf()) * 2.0 * std::numbers::pi;
+    const double r = std::sqrt(static_cast<double>(game->rng.randf())) * weapon.spread;
+    AirBomb rocket;
+    rocket.team = heli.team;
+    rocket.x = std::clamp(target->x + std::cos(angle) * r, 20.0, far);
+    rocket.z = std::clamp(target->z + std::sin(angle) * r, 20.0, far);
+    rocket.power = weapon.power;
+    rocket.ammo = weapon.ammo_id;
+    rocket.timer = 0.35 + 0.06 * k;
+    _release_bomb(std::move(rocket));
+  }
+  if (_player_ctrl(heli.team)) {
+    const GroundPoint at{heli.x, heli.z};
+    game->_sfx("rocket_mlrs", 0.55, at, 1200.0);
+    game->_sfx("missile_launch", 0.4, at, 1200.0);
+    game->floaters.push_back({{heli.x, heli.y + 16.0, heli.z}, "火箭弹齐射", "#ffd060", 1.1, 1.1});
+  }
+  _add_log(heli.team, heli_name(heli) + " 发射 " + weapon.name);
+}
+
+// Standing still inside its team's supply circle, a helicopter short of anything regains hit points,
+// rounds, rocket salvos and missiles; flares and chaff never come back.
+void AirOperations::_heli_rearm(Unit& heli, double dt) {
+  if (heli.moving || heli.path || heli.riding || heli.garrison || !game->support) return;
+  const bool missing = heli.hp < heli.max_hp || heli.rounds < heli.rounds_max ||
+                       heli.air_rockets < heli.air_rockets_max || heli.air_aam < heli.air_aam_max;
+  if (!missing || !game->support->is_near_supply(&heli)) return;
+  heli.hp = std::min(heli.max_hp, heli.hp + HELI_REARM_HP * dt);
+  heli.rounds = std::min(heli.rounds_max, heli.rounds + HELI_REARM_ROUNDS * dt);
+  if (heli.air_rockets < heli.air_rockets_max) {
+    heli.rearm_rk += HELI_REARM_ROCKET * dt;
+    if (heli.rearm_rk >= 1.0) {
+      heli.rearm_rk -= 1.0;
+      ++heli.air_rockets;
+    }
+  }
+  if (heli.air_aam < heli.air_aam_max) {
+    heli.rearm_aam += HELI_REARM_AAM * dt;
+    if (heli.rearm_aam >= 1.0) {
+      heli.rearm_aam -= 1.0;
+      ++heli.air_aam;
+    }
+  }
+  team_stats[static_cast<std::size_t>(heli.team)].heli_rearm_s += dt;
+}
+
+void AirOperations::_auto_cm_heli(Unit* unit, std::string_view seeker) {
+  if (!unit || unit->dead) return;
+  const bool ir = seeker == "ir";
+  int& stock = ir ? unit->air_flares : unit->air_chaff;
+  double& burning = ir ? unit->air_flare_t : unit->air_chaff_t;
+  if (stock <= 0 || burning > 0.0) return;
+  --stock;
+  burning = 1.2;
+  _cm_floater(unit->x, unit->y, unit->z, ir ? "热焰弹" : "箔条");
+}
+
+void AirOperations::_warn_rwr_heli(Unit& unit, std::string_view seeker) {
+  if (!_player_ctrl(unit.team) || unit.air_rwr_t > 0.0) return;
+  unit.air_rwr_t = 2.6;
+  game->_toast(std::string(seeker == "radar" ? "雷达告警：敌方雷达导弹来袭！" : "红外告警：敌方导弹来袭！") + "（" +
+               heli_name(unit) + "）");
+  game->_sfx("radio", 0.55);
+}
+
+}  // namespace quarn
