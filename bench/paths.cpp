@@ -123,8 +123,8 @@ CoverGrid& grid() {
   return built;
 }
 
-// Bytes held by the grid's containers (the path finder's copy estimated from its layout: a byte and two
-// bits per cell with a border), for a figure that freed map-loading memory cannot hide.
+// Bytes held by the grid's containers and its path finder, for a figure that freed map-loading memory
+// cannot hide.
 double grid_mb(const CoverGrid& g) {
   double bytes = 0.0;
   const auto add = [&](const auto& v) { bytes += static_cast<double>(v.capacity() * sizeof(v[0])); };
@@ -138,8 +138,7 @@ double grid_mb(const CoverGrid& g) {
   add(g.b_items);
   for (const auto& cells : g.b_los_cells) add(cells);
   for (const auto& [key, items] : g.cells) bytes += sizeof(key) + 32.0 + static_cast<double>(items.capacity() * sizeof(items[0]));
-  const double side = g.GPN + 2.0;
-  bytes += side * side + 2.0 * side * std::floor((side + 192.0) / 64.0) * 8.0;
+  bytes += static_cast<double>(g.astar.memory_bytes());
   return bytes / (1024.0 * 1024.0);
 }
 
@@ -207,6 +206,7 @@ void BM_FindPath(benchmark::State& state) {
   state.counters["p99_ms"] = percentile(times, 0.99);
   state.counters["max_ms"] = percentile(times, 1.0);
   state.counters["found"] = found;
+  state.counters["grid_MB_after"] = grid_mb(g);  // with the search buffers grown by the queries
 }
 BENCHMARK(BM_FindPath)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -279,7 +279,8 @@ void BM_UnreachableGoal(benchmark::State& state) {
 }
 BENCHMARK(BM_UnreachableGoal)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The same cell queries through the jump search and through plain A* (fewer of them: plain A* is slow).
+// The same cell queries through the jump search (with the landmarks) and through plain A* (fewer of
+// them: plain A* is slow).
 void BM_JumpVersusPlain(benchmark::State& state) {
   CoverGrid& g = grid();
   const auto queries = random_queries(city(), 200);

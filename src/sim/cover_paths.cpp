@@ -11,6 +11,8 @@ namespace {
 constexpr int kNearestFreeRings = 13;
 constexpr int kSmoothingLookahead = 6;
 constexpr double kCandidateSpacing = 0.1;
+// Landmarks of the main region, where move orders and spawn points lead every search.
+constexpr int kMainLandmarks = 2;
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
@@ -35,6 +37,10 @@ void CoverGrid::compute_main_component() {
   comp_main.assign(count, 0);
   main_root.assign(count, -1);
   main_id = -1;
+  const int side = GPN;
+  const auto free_at = [&](int i, int j) {
+    return i >= 0 && j >= 0 && i < side && j < side && path_blocked[static_cast<std::size_t>(j * side + i)] == 0;
+  };
 
   // Regions: breadth-first floods over the eight neighbours under the finder's corner rule. The roots
   // are not needed yet, so their storage holds the flood's queue.
@@ -48,17 +54,30 @@ void CoverGrid::compute_main_component() {
     queue[tail++] = static_cast<std::int32_t>(start);
     comp_label[start] = label;
     for (std::size_t head = 0; head < tail; ++head) {
-      const GridCell at = path_cell_at(queue[head]);
+      const int cell = queue[head];
+      const int i = cell % side;
+      const int j = cell / side;
+      // Free neighbours by offset (dx + 1, dz + 1); a diagonal also needs both cells beside it.
+      bool open[3][3];
+      if (i > 0 && j > 0 && i + 1 < side && j + 1 < side) {
+        for (int dz = -1; dz <= 1; ++dz) {
+          const std::uint8_t* row = &path_blocked[static_cast<std::size_t>(cell + dz * side)];
+          for (int dx = -1; dx <= 1; ++dx) open[dz + 1][dx + 1] = row[dx] == 0;
+        }
+      } else {
+        for (int dz = -1; dz <= 1; ++dz) {
+          for (int dx = -1; dx <= 1; ++dx) open[dz + 1][dx + 1] = free_at(i + dx, j + dz);
+        }
+      }
       for (int dz = -1; dz <= 1; ++dz) {
         for (int dx = -1; dx <= 1; ++dx) {
-          if (dx == 0 && dz == 0) continue;
-          const GridCell next{at.i + dx, at.j + dz};
-          if (!_pcell_free(next)) continue;
-          if (dx != 0 && dz != 0 && (!_pcell_free(at.i + dx, at.j) || !_pcell_free(at.i, at.j + dz))) continue;
-          auto& next_label_ref = comp_label[static_cast<std::size_t>(path_index(next))];
+          if ((dx == 0 && dz == 0) || !open[dz + 1][dx + 1]) continue;
+          if (dx != 0 && dz != 0 && (!open[1][dx + 1] || !open[dz + 1][1])) continue;
+          const int next = cell + dz * side + dx;
+          auto& next_label_ref = comp_label[static_cast<std::size_t>(next)];
           if (next_label_ref >= 0) continue;
           next_label_ref = label;
-          queue[tail++] = path_index(next);
+          queue[tail++] = next;
         }
       }
     }
@@ -68,6 +87,7 @@ void CoverGrid::compute_main_component() {
     }
   }
   std::fill(main_root.begin(), main_root.end(), -1);
+  astar.build_landmarks(comp_label, main_id, kMainLandmarks);
   if (main_id < 0) return;
 
   // Roots: one wave from every main-region cell at once over the four orthogonal neighbours, taken
@@ -79,17 +99,21 @@ void CoverGrid::compute_main_component() {
     comp_main[cell] = 1;
     main_root[cell] = static_cast<std::int32_t>(cell);
   }
-  constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
   const auto spread = [&](int cell) {
-    const GridCell at = path_cell_at(cell);
-    for (const auto& s : kSteps) {
-      const GridCell next{at.i + s[0], at.j + s[1]};
-      if (next.i < 0 || next.j < 0 || next.i >= GPN || next.j >= GPN) continue;
-      auto& root = main_root[static_cast<std::size_t>(path_index(next))];
-      if (root >= 0) continue;
-      root = main_root[static_cast<std::size_t>(cell)];
-      next_layer.push_back(path_index(next));
-    }
+    const int i = cell % side;
+    const int j = cell / side;
+    const std::int32_t root = main_root[static_cast<std::size_t>(cell)];
+    const auto reach = [&](bool inside, int next) {
+      if (!inside) return;
+      auto& next_root = main_root[static_cast<std::size_t>(next)];
+      if (next_root >= 0) return;
+      next_root = root;
+      next_layer.push_back(next);
+    };
+    reach(i + 1 < side, cell + 1);
+    reach(i > 0, cell - 1);
+    reach(j + 1 < side, cell + side);
+    reach(j > 0, cell - side);
   };
   for (std::size_t cell = 0; cell < count; ++cell) {
     if (comp_main[cell] != 0) spread(static_cast<int>(cell));

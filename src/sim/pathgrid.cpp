@@ -9,17 +9,7 @@
 namespace quarn {
 namespace {
 
-constexpr std::int64_t kStraight = std::int64_t{1} << 20;
-constexpr std::int64_t kDiagonal = 1482910;  // sqrt(2) × 2^20
 constexpr std::size_t kInitialStates = std::size_t{1} << 14;
-
-// Octile distance: the cost of the cheapest unobstructed path between two cells.
-std::int64_t octile(int dx, int dy) {
-  dx = std::abs(dx);
-  dy = std::abs(dy);
-  const int diagonal = std::min(dx, dy);
-  return (std::max(dx, dy) - diagonal) * kStraight + diagonal * kDiagonal;
-}
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
@@ -57,26 +47,35 @@ std::uint64_t PathGrid::BitLines::window(int line, int pos) const {
 void PathGrid::setup(int side) {
   side_ = std::max(side, 0);
   stride_ = side_ + 2;
-  solid_.assign(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(stride_), 1);
   rows_.setup(stride_, stride_);
   columns_.setup(stride_, stride_);
   states_.clear();
   state_count_ = 0;
   query_stamp_ = 0;
+  landmarks_per_node_ = 0;
+  landmarks_.clear();
 }
 
 void PathGrid::set_solid(int i, int j, bool solid) {
   if (i < 0 || j < 0 || i >= side_ || j >= side_) return;
   const int x = i + 1;
   const int y = j + 1;
-  solid_[static_cast<std::size_t>(y * stride_ + x)] = solid ? 1 : 0;
+  if (open_at(x, y) == !solid) return;
   rows_.set(y, x, !solid);
   columns_.set(x, y, !solid);
+  landmarks_per_node_ = 0;
+  landmarks_.clear();
 }
 
 bool PathGrid::is_solid(int i, int j) const {
   if (i < 0 || j < 0 || i >= side_ || j >= side_) return true;
   return !open_at(i + 1, j + 1);
+}
+
+std::size_t PathGrid::memory_bytes() const {
+  const auto bytes = [](const auto& v) { return v.capacity() * sizeof(v[0]); };
+  return bytes(rows_.words) + bytes(columns_.words) + bytes(landmarks_) + bytes(goal_landmarks_) + bytes(states_) +
+         bytes(heap_) + bytes(path_);
 }
 
 double PathGrid::path_length(const std::vector<GridCell>& path) {
@@ -135,15 +134,22 @@ void PathGrid::grow_states() {
   }
 }
 
+PathGrid::Cost PathGrid::estimate(int node) const {
+  const Cost straight_line = octile(node % stride_ - goal_x_, node / stride_ - goal_y_);
+  return use_landmarks_ ? std::max(straight_line, landmark_bound(node)) : straight_line;
+}
+
 void PathGrid::push_open(int node, Cost g) {
-  const Cost h = octile(node % stride_ - goal_x_, node / stride_ - goal_y_);
-  heap_.push_back({g + h, g, node});
+  heap_.push_back({g + estimate(node), g, node});
   std::push_heap(heap_.begin(), heap_.end(), OpenOrder{});
 }
 
+// A closed node is opened again when a cheaper way to it turns up. The straight-line estimate is
+// consistent and never lets that happen; the landmark bound, rounded to eighths of a cell, may.
 void PathGrid::relax(int node, int from, Cost g) {
   NodeState& s = state_of(node);
-  if (s.stamp != query_stamp_ || g >= s.g) return;  // closed (a consistent heuristic never improves it), or no better
+  if (g >= s.g) return;
+  s.stamp = query_stamp_;
   s.g = g;
   s.parent = from;
   push_open(node, g);
@@ -156,6 +162,11 @@ const std::vector<GridCell>& PathGrid::search(GridCell start, GridCell goal, boo
   goal_x_ = goal.i + 1;
   goal_y_ = goal.j + 1;
   goal_node_ = goal_y_ * stride_ + goal_x_;
+  use_landmarks_ = jump && landmarks_per_node_ > 0;
+  if (use_landmarks_) {
+    const auto first = landmarks_.begin() + static_cast<std::ptrdiff_t>(goal_node_) * landmarks_per_node_;
+    goal_landmarks_.assign(first, first + landmarks_per_node_);
+  }
 
   relax(start_node, -1, 0);
   while (!heap_.empty()) {

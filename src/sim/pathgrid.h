@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace quarn {
@@ -15,13 +16,23 @@ struct GridCell {
 // when neither cell beside it is solid, steps costing 1 and sqrt(2). The search is A* with jump-point
 // pruning; straight jumps test 64 cells at a time on bit copies of the grid. Its buffers grow to the
 // largest search seen and are reused by every later query.
+//
+// Optional landmarks sharpen the jump search's estimate of the remaining cost: with the distance d_L of
+// every cell from a landmark cell L, |d_L(goal) - d_L(cell)| is a lower bound that sees around rivers
+// and long walls, where the straight-line estimate lets the search flood whole districts.
 class PathGrid {
  public:
+  // Path costs in fixed point: a straight step is 2^20, a diagonal one sqrt(2) × 2^20 rounded. Equal
+  // paths then cost exactly the same, so ties among them are broken by depth rather than by rounding.
+  static constexpr std::int64_t kStraight = std::int64_t{1} << 20;
+  static constexpr std::int64_t kDiagonal = 1482910;
+
   // A grid of side × side cells, every one solid.
   void setup(int side);
   int side() const { return side_; }
 
-  // Cells outside the grid are ignored by set_solid and count as solid.
+  // Cells outside the grid are ignored by set_solid and count as solid. Changing a cell drops the
+  // landmarks, which no longer fit the grid.
   void set_solid(int i, int j, bool solid);
   bool is_solid(int i, int j) const;
 
@@ -31,6 +42,15 @@ class PathGrid {
   const std::vector<GridCell>& find(GridCell start, GridCell goal);
   // The same answer by plain A* over every neighbour, without pruning: the reference for the jump search.
   const std::vector<GridCell>& find_plain(GridCell start, GridCell goal);
+
+  // `count` landmarks for one region: region_of_cell holds one label per cell (index j × side + i), and
+  // the landmarks spread far apart over the cells labelled `region`: the first the one farthest in a
+  // straight line from the region's first cell, each later one the cell farthest by path from the
+  // earlier ones. They guide searches within the cells they reach.
+  void build_landmarks(std::span<const std::int32_t> region_of_cell, std::int32_t region, int count);
+  int landmark_count() const { return landmarks_per_node_; }
+  // Bytes held by the grid, its landmarks and the search buffers.
+  std::size_t memory_bytes() const;
 
   // Length in cells of a path as returned by the queries.
   static double path_length(const std::vector<GridCell>& path);
@@ -42,13 +62,22 @@ class PathGrid {
     std::vector<std::uint64_t> words;
     void setup(int lines, int length);
     void set(int line, int pos, bool open);
+    bool test(int line, int pos) const {
+      const int bit = pos + 64;
+      return (words[static_cast<std::size_t>(line * words_per_line + (bit >> 6))] >> (bit & 63)) & 1;
+    }
     // Bit b is position pos + b of the line.
     std::uint64_t window(int line, int pos) const;
   };
 
-  // Path costs in fixed point: a straight step is 2^20, a diagonal one sqrt(2) × 2^20 rounded. Equal
-  // paths then cost exactly the same, so ties among them are broken by depth rather than by rounding.
   using Cost = std::int64_t;
+  // Octile distance: the cost of the cheapest unobstructed path between two cells.
+  static Cost octile(int dx, int dy) {
+    dx = dx < 0 ? -dx : dx;
+    dy = dy < 0 ? -dy : dy;
+    const int diagonal = dx < dy ? dx : dy;
+    return (dx + dy - 2 * diagonal) * kStraight + diagonal * kDiagonal;
+  }
 
   // Search state of one node, valid for the query whose stamp it carries.
   struct NodeState {
@@ -64,8 +93,17 @@ class PathGrid {
     int node;
   };
 
-  bool open_at(int x, int y) const { return solid_[static_cast<std::size_t>(y * stride_ + x)] == 0; }
+  // Landmark distances are kept in steps of an eighth of a cell, rounded down; kFar marks a cell that
+  // its landmark does not reach (or reaches beyond the range of the type).
+  using LandmarkDistance = std::uint16_t;
+  static constexpr LandmarkDistance kFar = 0xFFFF;
+
+  bool open_at(int x, int y) const { return rows_.test(y, x); }
   const std::vector<GridCell>& search(GridCell start, GridCell goal, bool jump);
+  Cost estimate(int node) const;
+  Cost landmark_bound(int node) const;
+  std::vector<std::uint8_t> allowed_moves() const;
+  void distances_from(int source, const std::vector<std::uint8_t>& moves, std::vector<std::uint32_t>& distance) const;
   void begin_query();
   NodeState& state_of(int node);
   void grow_states();
@@ -84,7 +122,7 @@ class PathGrid {
   int goal_node_ = -1;
   int goal_x_ = 0;
   int goal_y_ = 0;
-  std::vector<std::uint8_t> solid_;
+  bool use_landmarks_ = false;
   BitLines rows_;     // line y, position x
   BitLines columns_;  // line x, position y
 
@@ -93,6 +131,10 @@ class PathGrid {
   std::uint32_t query_stamp_ = 0;
   std::vector<OpenEntry> heap_;
   std::vector<GridCell> path_;
+
+  int landmarks_per_node_ = 0;
+  std::vector<LandmarkDistance> landmarks_;  // landmarks_per_node_ values per node of the bordered grid
+  std::vector<LandmarkDistance> goal_landmarks_;
 };
 
 }  // namespace quarn

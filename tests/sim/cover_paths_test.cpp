@@ -184,6 +184,7 @@ TEST(CoverPaths, SnappingToFreeAndMainCells) {
 // Every leg of a path runs through free cells only, and the path ends at the exact goal when it is free.
 TEST(CoverPaths, RandomPathsNeverCrossBlockedCells) {
   CoverGrid grid = town();
+  ASSERT_GT(grid.astar.landmark_count(), 0);  // the searches run with the main region's landmarks
   Rng rng(77);
   int found = 0;
   for (int query = 0; query < 300; ++query) {

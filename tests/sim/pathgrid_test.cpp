@@ -1,6 +1,7 @@
 #include "sim/pathgrid.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -94,9 +95,23 @@ TEST(PathGrid, SolidOrOutsideEndsGiveNoPath) {
   EXPECT_EQ(same[0], (GridCell{1, 1}));
 }
 
-// On random grids the jump search must find paths exactly as short as plain A*, and walkable ones.
+// One label for every open cell: landmarks placed anywhere, reaching what they can.
+std::vector<std::int32_t> one_region(const PathGrid& grid) {
+  std::vector<std::int32_t> labels;
+  for (int j = 0; j < grid.side(); ++j) {
+    for (int i = 0; i < grid.side(); ++i) labels.push_back(grid.is_solid(i, j) ? -1 : 0);
+  }
+  return labels;
+}
+
+// On random grids the jump search must find paths exactly as short as plain A*, and walkable ones, with
+// the straight-line estimate alone and again with landmarks.
 TEST(PathGrid, JumpSearchMatchesPlainAStarOnRandomGrids) {
   Rng rng(2024);
+  const auto random_cell = [&](int side) {
+    return GridCell{static_cast<int>(rng.randi() % static_cast<unsigned>(side)),
+                    static_cast<int>(rng.randi() % static_cast<unsigned>(side))};
+  };
   for (int round = 0; round < 60; ++round) {
     const int side = 8 + static_cast<int>(rng.randi() % 56);
     const float density = 0.05f + 0.4f * rng.randf();
@@ -107,29 +122,77 @@ TEST(PathGrid, JumpSearchMatchesPlainAStarOnRandomGrids) {
     }
     // Every other round adds blocks like buildings, whose corners the search must respect.
     for (int block = 0; round % 2 == 1 && block < side / 3; ++block) {
-      const int i0 = static_cast<int>(rng.randi() % static_cast<unsigned>(side));
-      const int j0 = static_cast<int>(rng.randi() % static_cast<unsigned>(side));
+      const GridCell corner = random_cell(side);
       const int w = 1 + static_cast<int>(rng.randi() % 8);
       const int h = 1 + static_cast<int>(rng.randi() % 8);
-      for (int j = j0; j < j0 + h; ++j) {
-        for (int i = i0; i < i0 + w; ++i) grid.set_solid(i, j, true);
+      for (int j = corner.j; j < corner.j + h; ++j) {
+        for (int i = corner.i; i < corner.i + w; ++i) grid.set_solid(i, j, true);
       }
     }
-    for (int query = 0; query < 40; ++query) {
-      const GridCell start{static_cast<int>(rng.randi() % static_cast<unsigned>(side)),
-                           static_cast<int>(rng.randi() % static_cast<unsigned>(side))};
-      const GridCell goal{static_cast<int>(rng.randi() % static_cast<unsigned>(side)),
-                          static_cast<int>(rng.randi() % static_cast<unsigned>(side))};
-      const auto plain = grid.find_plain(start, goal);
-      const double plain_length = PathGrid::path_length(plain);
-      const bool plain_found = !plain.empty();
-      const auto jumped = grid.find(start, goal);
-      SCOPED_TRACE("round " + std::to_string(round) + " query " + std::to_string(query));
-      ASSERT_EQ(!jumped.empty(), plain_found);
-      ASSERT_NEAR(PathGrid::path_length(jumped), plain_length, 1e-3);
-      ASSERT_TRUE(walkable(grid, jumped, start, goal));
+    // Every third round a river across the grid with one crossing forces long detours.
+    if (round % 3 == 2) {
+      const int river = side / 2;
+      const int crossing = static_cast<int>(rng.randi() % static_cast<unsigned>(side));
+      for (int j = 0; j < side; ++j) grid.set_solid(river, j, j != crossing);
+    }
+    for (const int landmarks : {0, 1 + round % 3}) {
+      if (landmarks > 0) grid.build_landmarks(one_region(grid), 0, landmarks);
+      ASSERT_EQ(grid.landmark_count(), landmarks);
+      for (int query = 0; query < 40; ++query) {
+        const GridCell start = random_cell(side);
+        const GridCell goal = random_cell(side);
+        const auto plain = grid.find_plain(start, goal);
+        const double plain_length = PathGrid::path_length(plain);
+        const bool plain_found = !plain.empty();
+        const auto jumped = grid.find(start, goal);
+        SCOPED_TRACE("round " + std::to_string(round) + " landmarks " + std::to_string(landmarks) + " query " +
+                     std::to_string(query));
+        ASSERT_EQ(!jumped.empty(), plain_found);
+        ASSERT_NEAR(PathGrid::path_length(jumped), plain_length, 1e-3);
+        ASSERT_TRUE(walkable(grid, jumped, start, goal));
+      }
     }
   }
+}
+
+// Landmark distances measured before a wall opened would overstate the way through the new gap.
+TEST(PathGrid, ChangingACellDropsTheLandmarks) {
+  PathGrid grid = grid_from({
+      ".......", "######.", ".......", ".######", ".......", "######.", ".......",
+  });
+  grid.build_landmarks(one_region(grid), 0, 2);
+  ASSERT_EQ(grid.landmark_count(), 2);
+  grid.set_solid(2, 2, false);  // already open: the landmarks stay
+  EXPECT_EQ(grid.landmark_count(), 2);
+  grid.set_solid(0, 1, false);
+  grid.set_solid(0, 5, false);
+  EXPECT_EQ(grid.landmark_count(), 0);
+  const auto path = grid.find({0, 0}, {0, 6});
+  EXPECT_NEAR(PathGrid::path_length(path), 6.0, 1e-9);
+  EXPECT_TRUE(walkable(grid, path, {0, 0}, {0, 6}));
+}
+
+// Landmarks of one room guide searches there and leave the other room and the way between exact.
+TEST(PathGrid, LandmarksOfOneRegion) {
+  PathGrid grid = grid_from({
+      "....#..", "..#.#..", "..#.#..", "..#....", "..#.#..", "....#..", "....#..",
+  });
+  std::vector<std::int32_t> labels = one_region(grid);
+  for (int j = 0; j < 7; ++j) {
+    for (int i = 5; i < 7; ++i) labels[static_cast<std::size_t>(j * 7 + i)] = 1;
+  }
+  for (const std::int32_t region : {0, 1}) {
+    grid.build_landmarks(labels, region, 2);
+    EXPECT_EQ(grid.landmark_count(), 2);
+    const std::pair<GridCell, GridCell> queries[] = {{{1, 0}, {3, 6}}, {{5, 0}, {6, 6}}, {{0, 3}, {6, 3}}, {{6, 6}, {1, 1}}};
+    for (const auto& [start, goal] : queries) {
+      const double plain = PathGrid::path_length(grid.find_plain(start, goal));
+      EXPECT_NEAR(PathGrid::path_length(grid.find(start, goal)), plain, 1e-9);
+    }
+  }
+  // No cell carries the label: no landmarks.
+  grid.build_landmarks(labels, 2, 2);
+  EXPECT_EQ(grid.landmark_count(), 0);
 }
 
 }  // namespace
