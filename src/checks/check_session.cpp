@@ -8,7 +8,7 @@
 
 namespace quarn {
 
-CheckSession::CheckSession(std::string run_name) : printer(std::move(run_name)) {
+CheckSession::CheckSession(std::string run_name, std::FILE* out) : printer(std::move(run_name), out) {
   game.map_data = &map;
   game.cover = &cover;
   game.arms_factory = &arms;

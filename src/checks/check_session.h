@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,7 @@ namespace quarn {
 // arms made, unit models that draw nothing, no sound, effects or HUD), and the printer of the run's lines.
 class CheckSession {
  public:
-  explicit CheckSession(std::string run_name);
+  explicit CheckSession(std::string run_name, std::FILE* out = stdout);
   CheckSession(const CheckSession&) = delete;
   CheckSession& operator=(const CheckSession&) = delete;
 
