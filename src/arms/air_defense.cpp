@@ -12,6 +12,7 @@ namespace quarn {
 namespace {
 
 constexpr double SUPPRESS_LOCKOUT = 70.0;
+constexpr double LAUNCH_HEIGHT = 22.0;  // m above the ground
 
 bool has_aa_weapon(const Unit& unit) { return unit.wpn && unit.wpn->weapon_kind() == "aa"; }
 
@@ -43,6 +44,66 @@ bool AirOperations::_ad_can_engage(const Unit* unit, std::string_view target_kin
   if (distance < _ad_min_range(unit) || distance > _ad_range(unit, target_kind, plane)) return false;
   if (target_kind != "heli") return true;
   return game && heli && !heli->dead && game->_los_clear(unit->x, unit->z, heli->x, heli->z);
+}
+
+void AirOperations::_tick_air_defense(double /*dt*/) {
+  for (Unit& unit : game->units) {
+    if (unit.dead || unit.air_cd > TIME_SLACK || !unit.type) continue;
+    const std::string kind = unit.type->kind_key();
+    if ((kind != "aa" && kind != "sam") || !has_aa_weapon(unit)) continue;
+    if (unit.riding || unit.rounds < 1.0 || unit.suppress >= SUPPRESS_LOCKOUT) continue;
+    const std::string seeker = _aa_seeker(unit);
+    if (seeker == "radar" && unit.radar_off) continue;
+
+    // The strictly nearest target wins, so aircraft come before helicopters on equal distances.
+    Aircraft* plane = nullptr;
+    Unit* heli = nullptr;
+    double nearest = std::numeric_limits<double>::infinity();
+    for (const auto& craft : aircraft) {
+      if (craft->dead || !_is_enemy(unit.team, craft->team)) continue;
+      const double distance = std::hypot(craft->x - unit.x, craft->z - unit.z);
+      if (distance < nearest && _ad_can_engage(&unit, "air", craft.get(), nullptr, distance)) {
+        nearest = distance;
+        plane = craft.get();
+      }
+    }
+    for (Unit& other : game->units) {
+      if (&other == &unit || other.dead || !other.type || other.type->kind_key() != "heli") continue;
+      if (!_is_enemy(unit.team, other.team)) continue;
+      const double distance = std::hypot(other.x - unit.x, other.z - unit.z);
+      if (distance < nearest && _ad_can_engage(&unit, "heli", nullptr, &other, distance)) {
+        nearest = distance;
+        plane = nullptr;
+        heli = &other;
+      }
+    }
+    if (!plane && !heli) continue;
+
+    unit.rounds = std::max(0.0, unit.rounds - 1.0);
+    unit.air_cd = RELOAD(unit.type->id);
+    AirMissile missile;
+    missile.kind = "sam";
+    missile.team = missile.lch_team = unit.team;
+    missile.seeker = seeker;
+    missile.target_kind = plane ? "air" : "heli";
+    if (plane) missile.target_id = plane->id;
+    missile.target_unit = heli;
+    missile.x = unit.x;
+    missile.z = unit.z;
+    missile.y0 = _safe_gy(unit.x, unit.z) + LAUNCH_HEIGHT;
+    missile.T = std::clamp(nearest / MISSILE_SPEED, 1.2, 4.5);
+    missile.dmg = unit.wpn->missile_damage();
+    missile.name = unit.wpn->air_defence_name();
+    _launch_missile(std::move(missile));
+
+    ++team_stats[static_cast<std::size_t>(unit.team)].sam_fired;
+    if (plane) {
+      _warn_rwr_air(*plane, seeker);
+    } else {
+      _warn_rwr_heli(*heli, seeker);
+    }
+    if (_player_ctrl(unit.team)) game->_sfx("radio", 0.25);
+  }
 }
 
 }  // namespace quarn

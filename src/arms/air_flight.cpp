@@ -36,6 +36,9 @@ void AirOperations::tick(double dt) {
       _tick_aircraft(craft, dt);
     }
   }
+  _tick_air_defense(dt);
+  _tick_missiles(dt);
+  _tick_bombs(dt);
 }
 
 Aircraft* AirOperations::_in_air(std::string_view id) const {

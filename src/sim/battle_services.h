@@ -64,6 +64,8 @@ class EffectsService {
   // Feeds the next point of a trail; tint "" for the style's own colour.
   virtual void feed_trail(std::string_view /*id*/, const MarkPoint& /*at*/, std::string_view /*style*/,
                           std::string_view /*tint*/) {}
+  // One puff of a missile's smoke; kind "aam", "sam" or "arm".
+  virtual void spawn_missile_trail(const MarkPoint& /*at*/, std::string_view /*kind*/) {}
   virtual void spawn_smoke_cloud(double /*x*/, double /*z*/, double /*r*/, double /*duration*/) {}
   virtual bool offers_illum_flare() const { return false; }
   virtual void spawn_illum_flare(double /*x*/, double /*z*/, double /*r*/, double /*duration*/) {}
