@@ -372,6 +372,34 @@ TEST_F(AirMissionTest, EnemyEmittersListRadiatingRadarsAndJammersOnly) {
   EXPECT_FALSE(air()._is_radar_emitter_unit(&ir_aa));
 }
 
+// The whole sortie in battle ticks: the close-support jet finds the targets at its aim, spends its gun
+// and bombs on them, flies home and its airframe is ready again after rearming.
+TEST_F(AirMissionTest, CloseSupportSortieAttacksReturnsAndRearms) {
+  game.ai_states.clear();
+  game.map_size = 6000;  // the corridor within the jet's fuel
+  spawn("us_inf", 5800, 5800, 0).rounds = 0;  // keeps the battle going
+  Unit& tank = spawn("ru_tank", 3000, 3000, 1);
+  Unit& squad = spawn("ru_inf", 3040, 3030, 1);
+  tank.rounds = squad.rounds = 0;
+  const std::string id = sortie(0, "us_a10", "cas", 3000, 3000).id;
+  Aircraft* craft = air().aircraft_by_id(id);
+  int ticks = 0;
+  while (air().aircraft_by_id(id) && ticks < 1300) {
+    const bool armed = craft->weapons[0].ammo > 0 || craft->weapons[1].ammo > 0;
+    game.tick(0.1);
+    ++ticks;
+    if (!armed) {
+      EXPECT_EQ(craft->state, "rtb");
+    }
+  }
+  EXPECT_EQ(air().aircraft_by_id(id), nullptr);
+  EXPECT_EQ(air().get_stats(0).returns, 1);
+  EXPECT_EQ(air().get_stats(0).bombs, 4);
+  EXPECT_TRUE(tank.hp < tank.max_hp || squad.hp < squad.max_hp);
+  EXPECT_EQ(air().available_count(0, "us_a10"), 2);
+  EXPECT_NEAR(air().rearm_eta(0, "us_a10"), 30.0, 0.11);
+}
+
 }  // namespace
 
 }  // namespace quarn
