@@ -209,6 +209,7 @@ TEST_F(AirMissileTest, ABombHurtsTheReleasingTeamsOwnUnitsToo) {
 
 // Trails are drawn only where effects are shown; the aircraft numbering must not notice.
 TEST_F(AirMissileTest, TrailIdsNeverShiftAircraftIds) {
+  std::vector<std::uint64_t> digests;
   for (const bool effects : {false, true}) {
     SCOPED_TRACE(effects ? "with effects" : "without effects");
     ASSERT_TRUE(game.setup_match(3, "us"));
@@ -227,7 +228,10 @@ TEST_F(AirMissileTest, TrailIdsNeverShiftAircraftIds) {
     step();
     EXPECT_EQ(air().missiles().front()->id, effects ? "MS2" : "");
     EXPECT_EQ(plane_at(0, "us_a10", CX, CZ).id, "AIR2");
+    steps(10);
+    digests.push_back(game.state_hash());
   }
+  EXPECT_EQ(digests[0], digests[1]) << "the battle digest is the same with and without effects";
 }
 
 
