@@ -107,10 +107,18 @@ void PathGrid::begin_query() {
   path_.clear();
 }
 
+std::size_t PathGrid::home_slot(int node) const {
+  return (static_cast<std::size_t>(static_cast<std::uint32_t>(node)) * 2654435761u) & (states_.size() - 1);
+}
+
+// The table is far larger than the caches, so each lookup would wait for memory: callers that know a
+// node ahead of its lookup fetch its slot early.
+void PathGrid::prefetch_state(int node) const { __builtin_prefetch(&states_[home_slot(node)]); }
+
 PathGrid::NodeState& PathGrid::state_of(int node) {
   if ((state_count_ + 1) * 2 > states_.size()) grow_states();
   const std::size_t mask = states_.size() - 1;
-  std::size_t k = (static_cast<std::size_t>(static_cast<std::uint32_t>(node)) * 2654435761u) & mask;
+  std::size_t k = home_slot(node);
   for (;; k = (k + 1) & mask) {
     NodeState& s = states_[k];
     if (s.stamp < query_stamp_) {
@@ -128,7 +136,7 @@ void PathGrid::grow_states() {
   const std::size_t mask = states_.size() - 1;
   for (const NodeState& s : old) {
     if (s.stamp < query_stamp_) continue;
-    std::size_t k = (static_cast<std::size_t>(static_cast<std::uint32_t>(s.node)) * 2654435761u) & mask;
+    std::size_t k = home_slot(s.node);
     while (states_[k].stamp >= query_stamp_) k = (k + 1) & mask;
     states_[k] = s;
   }
@@ -173,6 +181,7 @@ const std::vector<GridCell>& PathGrid::search(GridCell start, GridCell goal, boo
     std::pop_heap(heap_.begin(), heap_.end(), OpenOrder{});
     const OpenEntry top = heap_.back();
     heap_.pop_back();
+    if (!heap_.empty()) prefetch_state(heap_.front().node);
     NodeState& s = state_of(top.node);
     if (s.stamp != query_stamp_ || top.g > s.g) continue;  // stale entry
     s.stamp = query_stamp_ + 1;
@@ -233,8 +242,16 @@ void PathGrid::expand_jump(int node, const NodeState& state) {
       }
     }
   }
+  // All jumps first, so that the lookups of their ends overlap with the scans.
+  int ends[8];
   for (int n = 0; n < count; ++n) {
-    const int next = jump(x, y, directions[n][0], directions[n][1]);
+    ends[n] = jump(x, y, directions[n][0], directions[n][1]);
+    if (ends[n] < 0) continue;
+    prefetch_state(ends[n]);
+    if (use_landmarks_) __builtin_prefetch(&landmarks_[static_cast<std::size_t>(ends[n] * landmarks_per_node_)]);
+  }
+  for (int n = 0; n < count; ++n) {
+    const int next = ends[n];
     if (next >= 0) relax(next, node, state.g + octile(next % stride_ - x, next / stride_ - y));
   }
 }

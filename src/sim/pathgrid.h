@@ -105,6 +105,8 @@ class PathGrid {
   std::vector<std::uint8_t> allowed_moves() const;
   void distances_from(int source, const std::vector<std::uint8_t>& moves, std::vector<std::uint32_t>& distance) const;
   void begin_query();
+  std::size_t home_slot(int node) const;
+  void prefetch_state(int node) const;
   NodeState& state_of(int node);
   void grow_states();
   void relax(int node, int from, Cost g);
