@@ -1,8 +1,8 @@
 // Whole battles run by the computer opponent on the packaged maps: every team but the player's is
 // computer-run with its supporting arms; a defending player stays idle, an attacking one is driven here
-// like a plain player who sends every idle unit to the first objective the attackers do not hold. Each battle runs to its end or to the
-// 30-minute clock in 0.1 s ticks; the counters give the winner, the battle time, the units left on each
-// side and the sorties and fire missions flown.
+// like a plain player who sends every idle unit to the first objective the attackers do not hold. Each
+// battle runs to its end or to the 30-minute clock in 0.1 s ticks; the counters give the winner, the
+// battle time, the units left on each side and the sorties and fire missions flown.
 #include <chrono>
 #include <cmath>
 #include <cstdio>

@@ -43,8 +43,9 @@ void AirOperations::setup(Game& battle) {
     auto& entries = fleet[static_cast<std::size_t>(team)];
     entries.clear();
     if (!game->map_data) continue;
+    const std::string side = side_of(*game, team);
     for (const UnitType& type : game->map_data->roster) {
-      if (is_plane(type) && type.side.value_or("") == side_of(*game, team)) entries[type.id] = FleetEntry{type.avail.value_or(2), 0, {}};
+      if (is_plane(type) && type.side.value_or("") == side) entries[type.id] = FleetEntry{type.avail.value_or(2), 0, {}};
     }
   }
   for (Unit& unit : game->units) {

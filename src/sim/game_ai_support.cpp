@@ -57,7 +57,8 @@ void Game::_ai_air_defense_reaction(int team) {
     if (!target || !homes_on(*missile, *target) || !_is_enemy_team(missile->team, team)) continue;
     if (target->dead || target->team != team) continue;
     const std::string kind = target->type->kind_key();
-    const bool radar_guided = kind == "radar" || kind == "sam" || (kind == "aa" && AirArm::_aa_seeker(*target) == "radar");
+    const bool radar_guided =
+        kind == "radar" || kind == "sam" || (kind == "aa" && AirArm::_aa_seeker(*target) == "radar");
     if (!radar_guided || target->radar_off) continue;
     target->radar_off = true;
     target->ai_radar_restore = clock + RADAR_SILENCE_S;
@@ -156,7 +157,8 @@ std::optional<AiFireTarget> Game::_ai_pick_support_target(int team) {
   }
   std::vector<Unit*> visible;
   for (Unit& unit : units) {
-    if (!unit.dead && _is_enemy_team(team, unit.team) && (unit.spotted || unit.revealed > 0.0)) visible.push_back(&unit);
+    if (unit.dead || !_is_enemy_team(team, unit.team)) continue;
+    if (unit.spotted || unit.revealed > 0.0) visible.push_back(&unit);
   }
   std::optional<AiFireTarget> best;
   int best_score = std::numeric_limits<int>::min();
@@ -234,8 +236,9 @@ void Game::_tick_ai_support(int team, AiTeamState& state) {
     if (!def || def_rounds(def) > std::floor(gun.unit_rounds)) continue;
     if (distance_to(*gun.unit, target->x, target->z) > gun.range) continue;
     if (support->_danger_close(team, target->x, target->z, *def)) continue;
-    const FireRequestResult result = support->request_mission(team, "unit", gun.id, gun.unit, mun, _ai_pick_mode(mun, q),
-                                                              target->x, target->z, target->unit);
+    const std::string mode = _ai_pick_mode(mun, q);
+    const FireRequestResult result =
+        support->request_mission(team, "unit", gun.id, gun.unit, mun, mode, target->x, target->z, target->unit);
     if (result.ok) {
       state.support_cd = ai_conf->supportGap;
       return;
@@ -252,8 +255,9 @@ void Game::_tick_ai_support(int team, AiTeamState& state) {
     const auto stock = asset->stocks.find(def->stock_key.empty() ? def->id : def->stock_key);
     if (stock == asset->stocks.end() || stock->second < def_rounds(def)) continue;
     if (support->_danger_close(team, target->x, target->z, *def)) continue;
-    const FireRequestResult result = support->request_mission(team, "offmap", asset->id, nullptr, mun,
-                                                              _ai_pick_mode(mun, q), target->x, target->z, target->unit);
+    const std::string mode = _ai_pick_mode(mun, q);
+    const FireRequestResult result =
+        support->request_mission(team, "offmap", asset->id, nullptr, mun, mode, target->x, target->z, target->unit);
     if (result.ok) {
       state.support_cd = ai_conf->supportGap;
       return;
