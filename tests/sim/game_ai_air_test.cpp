@@ -229,6 +229,33 @@ TEST_F(GameAiAirTest, RadarStaysOffWhileAMissileStillHomes) {
   EXPECT_FALSE(radar.radar_off);
 }
 
+// The whole exchange in battle ticks: an enemy radar hunter fires at a hard defender's radar, which
+// goes silent, so the missile loses it; the radar comes back 8 s later.
+TEST_F(GameAiAirTest, RadarHidesFromARadarHunterInBattleTicks) {
+  start("hard");
+  game.map_size = 6000;  // the corridor within the jet's fuel
+  for (auto& [team, state] : game.ai_states) state.reinf_t = 1e9;
+  defender().air_cd = 1e9;  // no fighters of its own
+  put("us_inf", 0, 5800, 5800).rounds = 0;  // keeps the battle going
+  Unit& radar = put("ru_radar", 1, 3000, 3000);
+  radar.deployed = true;
+  ASSERT_TRUE(game.air->launch(0, "us_f35", "sead", 3000, 3000).ok);
+  std::optional<double> off_at;
+  std::optional<double> on_at;
+  bool missile_seen = false;
+  for (int tick = 0; tick < 3000 && !on_at; ++tick) {
+    game.tick(0.1);
+    for (const AirMissile* missile : game.air->missiles()) missile_seen |= missile->target_unit == &radar;
+    if (!off_at && radar.radar_off) off_at = game.clock;
+    if (off_at && !radar.radar_off) on_at = game.clock;
+  }
+  ASSERT_TRUE(missile_seen);
+  ASSERT_TRUE(off_at && on_at);
+  EXPECT_NEAR(*on_at - *off_at, 8.0, 0.11);
+  EXPECT_FALSE(radar.dead);
+  EXPECT_DOUBLE_EQ(radar.hp, radar.max_hp);
+}
+
 TEST_F(GameAiAirTest, PlayerTeamsKeepTheirRadarsOn) {
   start("hard");
   StubAir& air = use_stub_air();

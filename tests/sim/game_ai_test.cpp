@@ -148,10 +148,17 @@ TEST_F(GameAiTest, DefenderGivesNoMoveOrders) {
 TEST_F(GameAiTest, DefenderWithoutObjectivesReinforcesAtTheRallyPoint) {
   start("normal");
   game.objectives.clear();
+  const Rng before = game.rng;
   const GroundPoint at = game._ai_spawn_pos(1);
+  const std::uint64_t after_pick = game.rng.state();
+  game.rng = before;
   const GroundPoint safe = game._safe_spawn(game.rally.x, game.rally.z);
   EXPECT_DOUBLE_EQ(at.x, safe.x);
   EXPECT_DOUBLE_EQ(at.z, safe.z);
+  EXPECT_EQ(after_pick, game.rng.state()) << "no draw of its own";
+  const GroundPoint anchor = game._ai_support_anchor(1);
+  EXPECT_DOUBLE_EQ(anchor.x, game.rally.x);
+  EXPECT_DOUBLE_EQ(anchor.z, game.rally.z);
 }
 
 }  // namespace
