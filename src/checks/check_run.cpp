@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "checks/air_test.h"
 #include "checks/check_session.h"
+#include "checks/ew_test.h"
 #include "checks/rule_test.h"
 #include "checks/soak_test.h"
 #include "checks/support_test.h"
@@ -25,6 +27,8 @@ constexpr std::array kRuns = {
     CheckRun{"--ruletest", "RULETEST", RuleTest::CHECKS, CheckMap::legacy,
              [](CheckSession& session) { RuleTest(session).run(); }},
     CheckRun{"--supporttest", "SUPPORTTEST", 61, CheckMap::manhattan, run_supporttest},
+    CheckRun{"--ewtest", "EWTEST", 63, CheckMap::manhattan, run_ewtest},
+    CheckRun{"--airtest", "AIRTEST", 46, CheckMap::manhattan, run_airtest},
 };
 
 bool packaged(const std::filesystem::path& path) {
