@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -27,11 +28,10 @@ struct Battle {
   const char* difficulty;
 };
 
+// Each difficulty with the player on either side, over the three maps.
 const Battle BATTLES[] = {
-    {"manhattan", "us", "easy"},
-    {"sanfrancisco", "ru", "normal"},
-    {"tokyo", "us", "hard"},
-    {"manhattan", "ru", "hard"},
+    {"manhattan", "us", "easy"},  {"sanfrancisco", "ru", "easy"}, {"tokyo", "us", "normal"},
+    {"manhattan", "ru", "normal"}, {"sanfrancisco", "us", "hard"}, {"tokyo", "ru", "hard"},
 };
 
 struct Field {
@@ -133,7 +133,7 @@ void BM_AiBattle(benchmark::State& state) {
                    game.result_text);
   }
 }
-BENCHMARK(BM_AiBattle)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_AiBattle)->DenseRange(0, std::size(BATTLES) - 1)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace quarn
