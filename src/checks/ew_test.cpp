@@ -40,10 +40,15 @@ std::string target_text(const AiFireTarget& target) {
       .dump();
 }
 
+// The seconds to 0.01 s, so that sums of 0.1 s steps print as such.
 std::string stats_text(const EwTeamStats& stats) {
-  return Json{{"jam_seconds", stats.jam_seconds},     {"comm_seconds", stats.comm_seconds},
-              {"radar_seconds", stats.radar_seconds}, {"nav_seconds", stats.nav_seconds},
-              {"emitters", stats.emitters},           {"esm_detections", stats.esm_detections}}
+  const auto seconds = [](double value) { return std::round(value * 100.0) / 100.0; };
+  return Json{{"jam_seconds", seconds(stats.jam_seconds)},
+              {"comm_seconds", seconds(stats.comm_seconds)},
+              {"radar_seconds", seconds(stats.radar_seconds)},
+              {"nav_seconds", seconds(stats.nav_seconds)},
+              {"emitters", stats.emitters},
+              {"esm_detections", stats.esm_detections}}
       .dump();
 }
 
