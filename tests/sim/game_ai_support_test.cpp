@@ -1,4 +1,5 @@
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -6,6 +7,8 @@
 #include "ai_arms_fixture.h"
 #include "arms/ew.h"
 #include "arms/fire_support.h"
+#include "support/legacy_battle.h"
+#include "temp_user_dir.h"
 
 namespace quarn {
 namespace {
@@ -329,6 +332,36 @@ TEST_F(GameAiSupportTest, EwModeChoice) {
     }
     EXPECT_EQ(game._ai_ew_pick_mode(1, vehicle), c.expected);
   }
+}
+
+class GameAiSupportRunTest : public TempUserDirTest {};
+
+// Two battles on the packaged older map with the computer's supporting arms at work stay equal tick
+// by tick.
+TEST_F(GameAiSupportRunTest, ComputerSupportRepeatsExactly) {
+  if (!std::filesystem::exists(data_path("data/map.json"))) GTEST_SKIP() << "packaged data not assembled";
+  testing_battle::LegacyField field;
+  ASSERT_TRUE(field.loaded) << field.loaded.error;
+  ASSERT_TRUE(BattleSettings::_save_string_setting("ai_diff", "hard"));
+  ArmsFactory arms;
+  Game first;
+  Game second;
+  for (Game* game : {&first, &second}) {
+    game->arms_factory = &arms;
+    testing_battle::start_advancing_battle(*game, field, 20261231);
+  }
+  for (int step = 1; step <= 3000; ++step) {
+    first.tick(0.05);
+    second.tick(0.05);
+    if (step % 250 == 0) {
+      ASSERT_EQ(first.state_hash(), second.state_hash()) << step;
+    }
+  }
+  int computer_actions = 0;
+  for (int team : {1, 2}) {
+    computer_actions += first.support->get_team_stats(team).missions + first.air->get_stats(team).sorties;
+  }
+  EXPECT_GT(computer_actions, 0);
 }
 
 }  // namespace
