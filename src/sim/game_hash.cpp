@@ -140,8 +140,6 @@ std::uint64_t Game::state_hash() const {
   used[local_team] = used_avail;
   d.add(used);
   d.add(fort_left);
-  d.add(pending_strike_type);
-  d.add(pending_fort);
   d.add(spawn_edges);
   d.add(static_cast<long long>(ai_states.size()));
   for (const auto& [team, state] : ai_states) {

@@ -259,6 +259,16 @@ TEST_F(GameOnlineTest, OrdersToAnotherTeamsUnitsChangeNothing) {
   }
 }
 
+// Arming an order is the local player's business: the other clients never see it.
+TEST_F(GameOnlineTest, ArmingAStrikeLeavesTheDigestAlone) {
+  start();
+  game.player_deck = deck_of({{"us_jet", 2}});
+  game.war_points = 5000.0;
+  const std::uint64_t before = game.state_hash();
+  ASSERT_TRUE(game.request_airstrike("us_jet"));
+  EXPECT_EQ(game.state_hash(), before);
+}
+
 TEST_F(GameOnlineTest, SupportingArmsOrdersRunOnlyForTheSeatsOwnTeam) {
   start();
   std::vector<std::string> notes;
