@@ -388,7 +388,7 @@ TEST_F(AirMissionTest, CloseSupportSortieAttacksReturnsAndRearms) {
     const bool armed = craft->weapons[0].ammo > 0 || craft->weapons[1].ammo > 0;
     game.tick(0.1);
     ++ticks;
-    if (!armed) {
+    if (!armed && air().aircraft_by_id(id)) {
       EXPECT_EQ(craft->state, "rtb");
     }
   }
