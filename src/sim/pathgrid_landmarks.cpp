@@ -1,5 +1,5 @@
-// Landmark distances of PathGrid: exact shortest-path distances from a few cells of every large region,
-// stored rounded down to eighths of a cell.
+// Landmark distances of PathGrid: exact shortest-path distances from a few cells of one region, stored
+// rounded down to eighths of a cell.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -11,7 +11,7 @@
 namespace quarn {
 namespace {
 
-constexpr int kEighthShift = 17;             // a stored step is kStraight / 8
+constexpr int kEighthShift = 17;  // a stored step is kStraight / 8
 constexpr std::uint32_t kUnreached = std::numeric_limits<std::uint32_t>::max();
 // Distances stay below this, so that adding one more step cannot overflow: about 4000 cells.
 constexpr std::uint32_t kMaxDistance = kUnreached - (std::uint32_t{1} << 21);
@@ -67,9 +67,9 @@ std::vector<std::uint8_t> PathGrid::allowed_moves() const {
   return moves;
 }
 
-// Dijkstra over the allowed moves. Buckets one straight step wide hold the
-// nodes by distance: every step is at least that long, so the nodes of one bucket cannot shorten each
-// other and leave it in any order, each into one of the next two buckets.
+// Dijkstra over the allowed moves. Buckets one straight step wide hold the nodes by distance: every step
+// is at least that long, so the nodes of one bucket cannot shorten each other and leave it in any order,
+// each into one of the next two buckets.
 void PathGrid::distances_from(int source, const std::vector<std::uint8_t>& moves,
                               std::vector<std::uint32_t>& distance) const {
   distance.assign(moves.size(), kUnreached);
@@ -134,6 +134,7 @@ void PathGrid::build_landmarks(std::span<const std::int32_t> region_of_cell, std
   const auto first_index = static_cast<int>(first_cell - region_of_cell.begin());
   const GridCell first{first_index % side_ + 1, first_index / side_ + 1};
   int landmark = farthest([&](int, int x, int y) { return octile(x - first.i, y - first.j); });
+  if (landmark < 0) return;  // the region has no open cell
 
   const std::vector<std::uint8_t> moves = allowed_moves();
   std::vector<std::uint32_t> distance;
@@ -145,6 +146,7 @@ void PathGrid::build_landmarks(std::span<const std::int32_t> region_of_cell, std
       const std::uint32_t d = distance[node];
       if (d <= kMaxDistance) landmarks_[node * width + k] = static_cast<LandmarkDistance>(d >> kEighthShift);
     }
+    if (k + 1 == width) break;
     // The next landmark: the node farthest from its nearest earlier landmark.
     landmark = farthest([&](int node, int, int) {
       std::int64_t nearest = -1;

@@ -190,8 +190,11 @@ TEST(PathGrid, LandmarksOfOneRegion) {
       EXPECT_NEAR(PathGrid::path_length(grid.find(start, goal)), plain, 1e-9);
     }
   }
-  // No cell carries the label: no landmarks.
+  // No cell carries the label, or only a solid one: no landmarks.
   grid.build_landmarks(labels, 2, 2);
+  EXPECT_EQ(grid.landmark_count(), 0);
+  labels[4] = 3;  // cell (4, 0) is solid
+  grid.build_landmarks(labels, 3, 2);
   EXPECT_EQ(grid.landmark_count(), 0);
 }
 
