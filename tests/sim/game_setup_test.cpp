@@ -233,10 +233,12 @@ TEST_F(GameSetupTest, ServicesSeeObjectivesModelsAndScale) {
   EXPECT_EQ(calls[3], "owner city 1 1");
   EXPECT_EQ(services.log.count_prefix("mesh_for us_inf"), 1);  // built once, shared
   EXPECT_EQ(services.log.count_prefix("attach"), 17);
-  // Without a world no model is made.
+  // Without a world the models are still made, but attached nowhere.
   game.world_node = nullptr;
+  const int attached = services.log.count_prefix("attach");
   ASSERT_TRUE(game.setup_match(4, "ru"));
-  EXPECT_EQ(game.units[0].mesh, nullptr);
+  EXPECT_NE(game.units[0].mesh, nullptr);
+  EXPECT_EQ(services.log.count_prefix("attach"), attached);
   game.world_node = &services.world;
   ASSERT_TRUE(game.setup_match(4, "ru"));
   // A defending player sees its own side's models only.

@@ -57,10 +57,12 @@ GroundLook build_legacy(MapBuilder& map) {
   });
 
   // Open ground the built-in layout needs: the rally area, the toll plaza, the town square, the
-  // tutorial's start and the ground west of the plaza.
+  // market square south of it where the defenders' tank waits, the tutorial's start and the ground west
+  // of the plaza.
   for (auto [x, z, r] : std::initializer_list<std::array<double, 3>>{{9050, 12380, 480},
                                                                      {TOLL_PLAZA.x, TOLL_PLAZA.z, 200},
                                                                      {TOWN.x, TOWN.z, 130},
+                                                                     {10540, 11600, 130},
                                                                      {9720, 11440, 130},
                                                                      {8100, 12000, 160}}) {
     map.reserve(x, z, r);
