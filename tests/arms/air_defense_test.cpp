@@ -165,5 +165,28 @@ TEST_F(AirDefenseTest, KindsOtherThanAirDefenceNeverFire) {
   EXPECT_TRUE(air().missiles().empty());
 }
 
+TEST_F(AirDefenseTest, ASortieOverEnemyAirDefenceIsFiredAtAndMeetsTheMissileWithChaff) {
+  Unit& aa = ground("ru_spaa", 1, CX + 80.0, CZ + 40.0, 20.0);
+  Aircraft& craft = sortie(0, "us_a10", "cas", CX, CZ);
+  craft.x = CX - 5000.0;
+  craft.z = CZ;
+  craft.heading = std::atan2(CX - craft.x, 0.0);
+  const std::string id = craft.id;
+  int ticks = 0;
+  while (air().get_stats(1).sam_fired == 0 && ticks++ < 600) step();
+  ASSERT_EQ(air().get_stats(1).sam_fired, 1);
+  EXPECT_EQ(aa.rounds, 19.0);
+  EXPECT_GT(aa.air_cd, 0.0);
+  EXPECT_EQ(game.toast_text.rfind("雷达告警：敌方雷达导弹来袭！（", 0), 0u) << game.toast_text;
+  auto resolved = [&] { return air().get_stats(1).hits + air().get_stats(1).evaded; };
+  for (ticks = 0; resolved() == 0 && ticks < 100; ++ticks) step();
+  EXPECT_EQ(ticks, 44) << "the missile flies 4.5 s, the first 0.1 s in the tick that launched it";
+  EXPECT_EQ(craft.chaff, 5) << "one chaff charge against the radar missile";
+  const AirStats shooter = air().get_stats(1);
+  EXPECT_EQ(resolved(), 1);
+  ASSERT_NE(air().aircraft_by_id(id), nullptr) << "one 200-point missile does not bring down 240 hit points";
+  EXPECT_DOUBLE_EQ(craft.hp, shooter.hits == 1 ? 40.0 : 240.0);
+}
+
 }  // namespace
 }  // namespace quarn
