@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sim/battle_time.h"
 #include "sim/game.h"
 
 namespace quarn {
@@ -97,7 +98,7 @@ void Game::_check_end() {
     std::string names;
     for (const Objective& objective : objectives) names += (names.empty() ? "" : " + ") + objective.name;
     text = "攻方占领全部目标（" + names + "）";
-  } else if (match_left <= 0.0) {
+  } else if (match_left <= TIME_SLACK) {
     text = "时间到 · 守军守住据点 · 守方胜利";
   } else {
     return;

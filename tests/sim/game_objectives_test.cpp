@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,9 @@ TEST_F(GameObjectivesTest, EndConditionsInOrderWithTheirTexts) {
       {"us", 1, 1, "us_inf", false, false, false, false, -1, ""},
       {"us", 1, 1, "us_heli", false, false, false, false, -1, ""},  // a flier keeps its side alive
   };
+  // What thirty minutes of 0.05 s ticks leave of the countdown: a hair above zero.
+  double timed_out = Game::MATCH_TIME;
+  for (int step = 0; step < 36000; ++step) timed_out = std::max(0.0, timed_out - 0.05);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     ASSERT_TRUE(game.setup_match(17, c.side));
@@ -234,7 +238,7 @@ TEST_F(GameObjectivesTest, EndConditionsInOrderWithTheirTexts) {
     } else {
       game.objectives[0].owner = 0;
     }
-    if (c.time_out) game.match_left = 0;
+    if (c.time_out) game.match_left = timed_out;
     game._check_end();
     EXPECT_EQ(game.ended, c.ends);
     EXPECT_EQ(game.phase == BattlePhase::ended, c.ends);
