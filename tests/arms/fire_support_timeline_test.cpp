@@ -46,6 +46,7 @@ TEST_F(FireSupportTimelineTest, UnobservedMissionRunsThroughItsPhasesAndCloses) 
 // Long steps let the clock pass the end time while the last rounds are still in the air: the mission
 // waits for them, so their hits are in the closing summary.
 TEST_F(FireSupportTimelineTest, MissionClosesOnlyAfterEveryRoundResolved) {
+  game.ai_states.clear();  // no computer team's missions in the count
   put("ru_inf", 10000, 10000, 1).hp = 1;
   put("ru_inf", 10010, 10000, 1).hp = 1;
   put("us_drone", 10000, 9500, 0).spotted = true;
@@ -78,6 +79,7 @@ TEST_F(FireSupportTimelineTest, ImpactReportsReachClosedMissions) {
 }
 
 TEST_F(FireSupportTimelineTest, TwentyFirstClosedMissionPushesTheOldestOut) {
+  game.ai_states.clear();  // no computer team's missions in the count
   game.war_points = 5000;
   for (int i = 0; i < 21; ++i) {
     OffmapAsset& battery = *fs->get_asset_by_id(0, "us_tube_bty");
