@@ -2,6 +2,8 @@
 #include <cmath>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "arms/air_operations.h"
 #include "arms/air_tables.h"
 #include "sim/battle_time.h"
@@ -191,14 +193,14 @@ void AirOperations::_resolve_missile(const AirMissile& missile) {
   }
   craft->hp -= missile.dmg;
   ++stats.hits;
-  game->floaters.push_back({{at.x, at.y + 10.0, at.z}, "-" + whole(missile.dmg), "#ff9a4a", 1.3, 1.3});
+  game->floaters.push_back({{at.x, at.y + 10.0, at.z}, fmt::format("-{}", whole(missile.dmg)), "#ff9a4a", 1.3, 1.3});
   game->_boom(at, 1.0, "air");
   game->_sfx("boom_mid", 0.6, GroundPoint{at.x, at.z}, 1600.0);
   if (craft->hp <= 0.0) {
     ++stats.kills;
     _destroy_aircraft(*craft, "shot");
   } else if (_player_ctrl(craft->team)) {
-    game->_toast("我方 " + craft->name + " 被导弹命中！HP " + std::to_string(std::max(0, static_cast<int>(craft->hp))));
+    game->_toast(fmt::format("我方 {} 被导弹命中！HP {}", craft->name, std::max(0, static_cast<int>(craft->hp))));
   }
 }
 
