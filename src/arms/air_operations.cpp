@@ -182,19 +182,8 @@ ArmAnswer AirOperations::launch(int team, std::string_view type_id, std::string_
 AirCorridor AirOperations::_corridor(int team) const {
   const double size = game->map_size;
   const GroundPoint centre{size / 2.0, size / 2.0};
-  GroundPoint anchor = game->rally;
-  if (!Game::_is_attacker(team)) {
-    double sx = 0.0;
-    double sz = 0.0;
-    int held = 0;
-    for (const Objective& objective : game->objectives) {
-      if (objective.owner != 1) continue;
-      sx += objective.x;
-      sz += objective.z;
-      ++held;
-    }
-    if (held > 0) anchor = {sx / held, sz / held};
-  }
+  const GroundPoint anchor =
+      Game::_is_attacker(team) ? game->rally : game->defender_held_centre().value_or(game->rally);
   const double dx = anchor.x - centre.x;
   const double dz = anchor.z - centre.z;
   const double length = std::hypot(dx, dz);

@@ -254,16 +254,7 @@ bool FireSupport::_danger_close(int team, double x, double z, const MunitionDef&
 GroundPoint FireSupport::_anchor_for(int team) const {
   if (!game_) return {};
   if (Game::_is_attacker(team)) return game_->rally;
-  GroundPoint sum;
-  int count = 0;
-  for (const Objective& objective : game_->objectives) {
-    if (objective.owner != 1 && objective.owner != team) continue;
-    sum.x += objective.x;
-    sum.z += objective.z;
-    ++count;
-  }
-  if (count == 0) return {game_->map_size / 2.0, game_->map_size / 2.0};
-  return {sum.x / count, sum.z / count};
+  return game_->defender_held_centre().value_or(GroundPoint{game_->map_size / 2.0, game_->map_size / 2.0});
 }
 
 GroundPoint FireSupport::_source_pos(int team, std::string_view source_kind, const Unit* gun) const {

@@ -253,6 +253,8 @@ class Game {
   void toggle_share();
   int owned_count() const { return owned_count_team(local_team); }
   int owned_count_team(int team) const;
+  // The mean position of the objectives the defender holds; none while it holds none.
+  std::optional<GroundPoint> defender_held_centre() const;
   // Whether a team is on the local player's side.
   bool is_mine_team(int team) const { return _is_attacker(team) == _is_attacker(local_team); }
 

@@ -133,17 +133,7 @@ int Game::def_rounds(const MunitionDef* def) { return def ? def->rounds : 1; }
 
 GroundPoint Game::_ai_support_anchor(int team) const {
   if (_is_attacker(team)) return rally;
-  double sx = 0.0;
-  double sz = 0.0;
-  int held = 0;
-  for (const Objective& objective : objectives) {
-    if (objective.owner != side_code(team)) continue;
-    sx += objective.x;
-    sz += objective.z;
-    ++held;
-  }
-  if (held == 0) return rally;
-  return {sx / held, sz / held};
+  return defender_held_centre().value_or(rally);
 }
 
 std::optional<AiFireTarget> Game::_ai_pick_support_target(int team) {

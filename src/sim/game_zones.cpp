@@ -72,6 +72,19 @@ int Game::owned_count_team(int team) const {
   return count;
 }
 
+std::optional<GroundPoint> Game::defender_held_centre() const {
+  GroundPoint sum;
+  int held = 0;
+  for (const Objective& objective : objectives) {
+    if (objective.owner != 1) continue;
+    sum.x += objective.x;
+    sum.z += objective.z;
+    ++held;
+  }
+  if (held == 0) return std::nullopt;
+  return GroundPoint{sum.x / held, sum.z / held};
+}
+
 bool Game::in_deploy_zone(double x, double z, int team) const {
   if (!_is_attacker(team)) {
     for (const Objective& objective : objectives) {
