@@ -40,7 +40,7 @@ struct BattleLayout {
 void compose_meta(MapBuilder& map, const BattleLayout& layout);
 
 // A landmark entry, with a low building box inside its base so that units keep out of it.
-Json landmark(MapBuilder& map, const std::string& kind, double x, double z, double w, double d, double h,
+Json landmark(MapBuilder& map, const std::string& kind, GroundPoint at, double w, double d, double h,
               double rot);
 
 }  // namespace quarn

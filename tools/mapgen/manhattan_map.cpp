@@ -13,10 +13,12 @@ namespace quarn {
 namespace {
 
 // Manhattan's grid frame: s runs crosstown (east positive) along the streets, u uptown along the
-// avenues; the grid is turned 29 degrees from true north. The origin is Fifth Avenue at 42nd Street.
+// avenues; the grid is turned 29 degrees from true north. The origin is Fifth Avenue at 42nd Street,
+// placed toward the north-west corner of the map so that aircraft entering there reach Midtown; Harlem
+// and most of New Jersey fall off the map, the island down to Wall Street and the East River stay on it.
 constexpr double GRID_ROT = 29.0 * M_PI / 180.0;
 constexpr double STREET = 80.5;  // one numbered street
-const GroundPoint ORIGIN{10000.0 + 560.0 * 0.87462, 10000.0 + 560.0 * 0.48481};
+const GroundPoint ORIGIN{2450.0 + 560.0 * 0.87462, 3500.0 + 560.0 * 0.48481};
 
 GroundPoint at(double s, double u) {
   const double c = std::cos(GRID_ROT);
@@ -53,8 +55,32 @@ const Profile QUEENS_SHORE{{-9500, 3600}, {-8200, 2600}, {-7500, 1500}, {-6600, 
 const Profile HUDSON_WIDTH{{-9500, 4200}, {-7500, 2600}, {-6200, 1400}, {-5000, 1300}, {14000, 1300}};
 constexpr double SOUTH_TIP = -6600.0;
 
+// The East River bridges from the island's shore at u0 to the far shore at u1: Brooklyn, Manhattan,
+// Williamsburg and Queensboro Bridge, which crosses Roosevelt Island. Their decks are dry ground.
+struct Bridge {
+  double u0, u1;
+};
+const Bridge BRIDGES[] = {{-5450, -5750}, {-4950, -5150}, {-3850, -3950}, {street_u(59.5), street_u(59.5)}};
+constexpr double BRIDGE_HALF_WIDTH = 30.0;
+
 bool on_manhattan(double s, double u) {
   return u > SOUTH_TIP && s > WEST_SHORE(u) && s < EAST_SHORE(u);
+}
+
+// A bridge's deck from 80 m inland on the island to 80 m inland on the far shore, in grid coordinates.
+std::pair<GroundPoint, GroundPoint> bridge_ends(const Bridge& b) {
+  return {{EAST_SHORE(b.u0) - 80, b.u0}, {QUEENS_SHORE(b.u1) + 80, b.u1}};
+}
+
+bool on_bridge(double s, double u) {
+  for (const Bridge& b : BRIDGES) {
+    const auto [from, to] = bridge_ends(b);
+    const double ds = to.x - from.x;
+    const double du = to.z - from.z;
+    const double t = std::clamp(((s - from.x) * ds + (u - from.z) * du) / (ds * ds + du * du), 0.0, 1.0);
+    if (std::hypot(s - from.x - ds * t, u - from.z - du * t) < BRIDGE_HALF_WIDTH) return true;
+  }
+  return false;
 }
 
 bool on_roosevelt_island(double s, double u) {
@@ -78,7 +104,7 @@ bool is_water_at(double x, double z) {
   double s, u;
   grid_of(x, z, s, u);
   if (on_manhattan(s, u)) return in_reservoir(s, u);
-  if (on_roosevelt_island(s, u) || on_governors_island(s, u)) return false;
+  if (on_roosevelt_island(s, u) || on_governors_island(s, u) || on_bridge(s, u)) return false;
   const double west = WEST_SHORE(std::max(u, SOUTH_TIP));
   if (s < west - HUDSON_WIDTH(u)) return false;  // New Jersey
   if (s > QUEENS_SHORE(u)) return false;         // Brooklyn and Queens
@@ -171,8 +197,7 @@ GroundLook build_manhattan(MapBuilder& map) {
   BattleLayout layout;
   layout.landmarks = Json::array();
   auto add_landmark = [&](const char* kind, double s, double u, double w, double d, double h) {
-    const GroundPoint p = at(s, u);
-    layout.landmarks.push_back(landmark(map, kind, p.x, p.z, w, d, h, -GRID_ROT));
+    layout.landmarks.push_back(landmark(map, kind, at(s, u), w, d, h, -GRID_ROT));
   };
   add_landmark("empire_state", 65, street_u(33.5), 60, 60, 380);
   add_landmark("chrysler", 470, street_u(42.5), 50, 50, 319);
@@ -202,6 +227,12 @@ GroundLook build_manhattan(MapBuilder& map) {
     broadway.push_back(at(s, u));
   }
   map.reserve_corridor(broadway, 16.0);
+  std::vector<std::vector<GroundPoint>> bridges;
+  for (const Bridge& b : BRIDGES) {
+    const auto [from, to] = bridge_ends(b);
+    bridges.push_back({at(from.x, from.z), at(to.x, to.z)});
+    map.reserve_corridor(bridges.back(), BRIDGE_HALF_WIDTH);
+  }
 
   BlockLook look;
   look.height = [&](double x, double z, Rng& r) { return tower_height(noise, x, z, r); };
@@ -248,6 +279,7 @@ GroundLook build_manhattan(MapBuilder& map) {
                 at(-400, street_u(109))});
   map.add_road(0, 5.0, {at(-420, street_u(60)), at(-380, street_u(67)), at(-300, street_u(78))});
   map.add_road(4, 26.0, broadway);
+  for (const std::vector<GroundPoint>& bridge : bridges) map.add_road(4, 24.0, bridge);
 
   // Downtown and the Village: small grids turned every which way.
   Patchwork downtown;
@@ -288,8 +320,10 @@ GroundLook build_manhattan(MapBuilder& map) {
     GridDistrict g;
     g.origin = origin;
     g.rot = rot;
-    g.a_lines = grid_lines(-14000, 14000, sa, rng);
-    g.b_lines = grid_lines(-14000, 14000, sb, rng);
+    // Far enough to reach every map corner from an origin on the map.
+    const double reach = map.size() * std::sqrt(2.0);
+    g.a_lines = grid_lines(-reach, reach, sa, rng);
+    g.b_lines = grid_lines(-reach, reach, sb, rng);
     g.a_road = [](int i) { return i % 6 == 0 ? LineRoad{3, 18.0} : LineRoad{1, 10.0}; };
     g.b_road = [](int j) { return j % 8 == 0 ? LineRoad{2, 14.0} : LineRoad{1, 9.0}; };
     for (const bool near : {true, false}) {

@@ -175,8 +175,40 @@ void MapBuilder::add_tree(const GenTree& t) {
 }
 
 void MapBuilder::add_road(int t, double w, std::vector<GroundPoint> pts) {
-  if (pts.size() < 2) return;
-  roads_.push_back({t, w, std::move(pts)});
+  // Each stretch of the line that lies on the map becomes a road of its own.
+  std::vector<GroundPoint> run;
+  auto finish_run = [&] {
+    if (run.size() >= 2) roads_.push_back({t, w, run});
+    run.clear();
+  };
+  for (std::size_t k = 0; k + 1 < pts.size(); ++k) {
+    const GroundPoint a = pts[k];
+    const GroundPoint b = pts[k + 1];
+    // Clips the segment a-b to the map square, as the parameter range [t0, t1] along it.
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double delta[2] = {b.x - a.x, b.z - a.z};
+    const double start[2] = {a.x, a.z};
+    for (int axis = 0; axis < 2 && t0 <= t1; ++axis) {
+      if (delta[axis] == 0.0) {
+        if (start[axis] < 0.0 || start[axis] > size_m_) t0 = 2.0;
+        continue;
+      }
+      const double to_low = (0.0 - start[axis]) / delta[axis];
+      const double to_high = (size_m_ - start[axis]) / delta[axis];
+      t0 = std::max(t0, std::min(to_low, to_high));
+      t1 = std::min(t1, std::max(to_low, to_high));
+    }
+    if (t0 >= t1) {
+      finish_run();
+      continue;
+    }
+    if (t0 > 0.0) finish_run();
+    if (run.empty()) run.push_back({a.x + delta[0] * t0, a.z + delta[1] * t0});
+    run.push_back({a.x + delta[0] * t1, a.z + delta[1] * t1});
+    if (t1 < 1.0) finish_run();
+  }
+  finish_run();
 }
 
 bool MapBuilder::near_building(double x, double z, double margin) const {

@@ -61,6 +61,7 @@ class MapBuilder {
   // A building inside a reserved landmark site.
   void add_landmark_base(const GenBuilding& b);
   void add_tree(const GenTree& t);
+  // Adds a road, cut to the map: a line that leaves the map and comes back makes two roads.
   void add_road(int t, double w, std::vector<GroundPoint> pts);
 
   // Whether a building footprint grown by `margin` covers the point.

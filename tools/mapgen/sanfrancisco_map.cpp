@@ -2,6 +2,7 @@
 
 #include "battle_layout.h"
 #include "block_filler.h"
+#include "city_shift.h"
 #include "grid_district.h"
 #include "maps.h"
 #include "noise.h"
@@ -12,7 +13,10 @@ namespace quarn {
 
 namespace {
 
-// Market Street and Van Ness Avenue meet at the map centre; north is toward smaller z.
+// The city is drawn with Market Street and Van Ness Avenue meeting at (10000, 10000); north is toward
+// smaller z. It lies on the map moved toward the north-east corner, so that aircraft entering there
+// reach downtown; Marin falls off the map, the Golden Gate and the whole peninsula stay on it.
+constexpr CityShift SHIFT{6550.0, -4100.0};
 const GroundPoint FERRY{12640.0, 8130.0};
 // Market Street runs from the Ferry Building to Twin Peaks along (-0.807, 0.59).
 constexpr double MARKET_DX = -0.807;
@@ -106,9 +110,9 @@ GroundLook build_sanfrancisco(MapBuilder& map) {
   Rng rng(1906);
   map.name = "旧金山";
   map.subtitle = "SAN FRANCISCO · CALIFORNIA";
-  map.set_heights([&](double x, double z) { return height_at(noise, x, z); });
-  map.set_water(is_water_at);
-  map.paint_cover([&](double x, double z, LandCover& c) {
+  map.set_heights(SHIFT.in_city([&](double x, double z) { return height_at(noise, x, z); }));
+  map.set_water(SHIFT.in_city(is_water_at));
+  map.paint_cover(SHIFT.in_city([&](double x, double z, LandCover& c) {
     if (in_golden_gate_park(x, z) || in_panhandle(x, z) || in_presidio(x, z)) {
       c = noise.value(x, z, 110.0) > 0.45 ? LandCover::forest : LandCover::grass;
       return true;
@@ -122,30 +126,37 @@ GroundLook build_sanfrancisco(MapBuilder& map) {
       return true;
     }
     return false;
-  });
+  }));
+  auto add_road = [&](int t, double w, const std::vector<GroundPoint>& pts) {
+    map.add_road(t, w, SHIFT.on_map(pts));
+  };
 
   BattleLayout layout;
-  layout.landmarks = Json::array({landmark(map, "transamerica", 11930, 8020, 40, 40, 260, 0.0),
-                                  landmark(map, "salesforce", 12420, 8700, 50, 50, 326, 0.0),
-                                  landmark(map, "coit", 12000, 7300, 30, 30, 74, 0.0),
-                                  landmark(map, "ferry_building", 12600, 8180, 130, 34, 74, -1.5708)});
-  map.add_road(4, 26.0, {{5300, 6150}, {5150, 5400}, {5000, 4600}, {4850, 3750}});
+  layout.landmarks =
+      Json::array({landmark(map, "transamerica", SHIFT.on_map(11930, 8020), 40, 40, 260, 0.0),
+                   landmark(map, "salesforce", SHIFT.on_map(12420, 8700), 50, 50, 326, 0.0),
+                   landmark(map, "coit", SHIFT.on_map(12000, 7300), 30, 30, 74, 0.0),
+                   landmark(map, "ferry_building", SHIFT.on_map(12600, 8180), 130, 34, 74, -1.5708)});
+  const std::vector<GroundPoint> golden_gate{{5300, 6150}, {5150, 5400}, {5000, 4600}, {4850, 3750}};
+  add_road(4, 26.0, golden_gate);
   layout.landmarks.push_back({{"kind", "golden_gate"}});
-  layout.special_roads =
-      Json::array({{{"pts", Json::array({Json::array({4850, 3750}), Json::array({5000, 4600}),
-                                         Json::array({5150, 5400}), Json::array({5300, 6150})})}}});
+  Json bridge = Json::array();
+  for (auto it = golden_gate.rbegin(); it != golden_gate.rend(); ++it)
+    bridge.push_back(meta_point(SHIFT.on_map(*it)));
+  layout.special_roads = Json::array({{{"pts", bridge}}});
 
   const std::vector<GroundPoint> market{{12600, 8160}, {10000, 10000}, {8700, 10950}, {8000, 11500}};
-  map.reserve_corridor(market, 20.0);
-  map.add_road(4, 36.0, market);
-  map.add_road(4, 30.0, {{12700, 7900}, {12750, 9000}, {13050, 9600}, {13250, 11500}});  // the Embarcadero
-  map.add_road(
-      4, 24.0,
-      {{10000, 6950}, {10000, 10000}, {10050, 12500}, {10400, 16000}, {10600, 20000}});  // Van Ness, US 101
-  map.reserve_corridor({{10000, 6950}, {10000, 10000}, {10050, 12500}, {10400, 16000}, {10600, 20000}}, 14.0);
+  map.reserve_corridor(SHIFT.on_map(market), 20.0);
+  add_road(4, 36.0, market);
+  add_road(4, 30.0, {{12700, 7900}, {12750, 9000}, {13050, 9600}, {13250, 11500}});  // the Embarcadero
+  // Van Ness runs on as US 101 down the peninsula, past the bottom of the map.
+  const std::vector<GroundPoint> van_ness{{10000, 6950},  {10000, 10000}, {10050, 12500},
+                                          {10400, 16000}, {10600, 20000}, {10900, 30000}};
+  add_road(4, 24.0, van_ness);
+  map.reserve_corridor(SHIFT.on_map(van_ness), 14.0);
 
   BlockLook look;
-  look.height = [&](double x, double z, Rng& r) { return sf_height(noise, x, z, r); };
+  look.height = SHIFT.in_city([&](double x, double z, Rng& r) { return sf_height(noise, x, z, r); });
   look.lot_min = 22.0;
   look.lot_max = 40.0;
   look.row_depth_max = 36.0;
@@ -156,31 +167,34 @@ GroundLook build_sanfrancisco(MapBuilder& map) {
   look.roofs = {{150, 140, 128}, {176, 168, 156}, {126, 118, 110}, {196, 190, 180}, {140, 100, 84}};
   look.style = style_for;
 
+  // The district tests below take city positions.
   auto buildable = [&](double x, double z) {
-    return on_city(x, z) && map.cover_at(x, z) == LandCover::urban && x - OCEAN_X(z) > 160;
+    const GroundPoint p = SHIFT.on_map(x, z);
+    return on_city(x, z) && map.cover_at(p.x, p.z) == LandCover::urban && x - OCEAN_X(z) > 160;
   };
   auto main_road = [](int i) { return i % 5 == 0 ? LineRoad{2, 16.0} : LineRoad{1, 11.0}; };
 
   // North of Market: the grid laid square to the compass, over the hills.
   GridDistrict north;
-  north.origin = {10000, 10000};
+  north.origin = SHIFT.on_map(10000, 10000);
   north.rot = 0.0;
   north.a_lines = grid_lines(-1600, 3200, 125.0, rng);
   north.b_lines = grid_lines(-3400, 400, 95.0, rng);
-  north.inside = [&](double x, double z) { return buildable(x, z) && market_side(x, z) < -12 && x > 8350; };
+  north.inside = SHIFT.in_city(
+      [&](double x, double z) { return buildable(x, z) && market_side(x, z) < -12 && x > 8350; });
   north.a_road = main_road;
   north.b_road = main_road;
   lay_grid_district(map, rng, north, look);
 
   // South of Market: long blocks parallel to Market Street.
   GridDistrict soma;
-  soma.origin = {12600, 8160};
+  soma.origin = SHIFT.on_map(12600, 8160);
   soma.rot = MARKET_ROT;
   soma.a_lines = grid_lines(-5000, 200, 250.0, rng);
   soma.b_lines = grid_lines(20, 2400, 130.0, rng);
-  soma.inside = [&](double x, double z) {
+  soma.inside = SHIFT.in_city([&](double x, double z) {
     return buildable(x, z) && market_side(x, z) > 12 && (x > 10900 || z < 10600);
-  };
+  });
   soma.a_road = [](int i) { return i % 3 == 0 ? LineRoad{3, 20.0} : LineRoad{1, 12.0}; };
   soma.b_road = [](int j) { return j % 2 == 0 ? LineRoad{3, 20.0} : LineRoad{1, 12.0}; };
   BlockLook soma_look = look;
@@ -195,33 +209,40 @@ GroundLook build_sanfrancisco(MapBuilder& map) {
   avenues.gap_chance = 0.58;
   avenues.row_depth_max = 30.0;
   GridDistrict west;
-  west.origin = {10000, 10000};
+  west.origin = SHIFT.on_map(10000, 10000);
   west.rot = 0.0;
   west.a_lines = grid_lines(-8200, -1650, 82.0, rng);
   west.b_lines = grid_lines(-3000, 4200, 190.0, rng);
-  west.inside = [&](double x, double z) {
+  west.inside = SHIFT.in_city([&](double x, double z) {
     return buildable(x, z) && !too_steep(noise, x, z) && (market_side(x, z) < -12 || z > 10700);
-  };
+  });
   west.a_road = [](int i) { return i % 10 == 0 ? LineRoad{3, 18.0} : LineRoad{1, 10.0}; };
   west.b_road = main_road;
   lay_grid_district(map, rng, west, avenues);
 
   // The Mission, Bernal Heights and the south: smaller grids in many directions.
+  // Patchwork bounds are map positions.
+  auto set_bounds = [&](Patchwork& pw, double x0, double z0, double x1, double z1) {
+    const GroundPoint from = SHIFT.on_map(x0, z0);
+    const GroundPoint to = SHIFT.on_map(x1, z1);
+    pw.x0 = from.x;
+    pw.z0 = from.z;
+    pw.x1 = to.x;
+    pw.z1 = to.z;
+  };
   Patchwork south;
-  south.x0 = 2000;
-  south.z0 = 10300;
-  south.x1 = 15500;
-  south.z1 = 20000;
+  // Down to the bottom of the map.
+  set_bounds(south, 2000, 10300, 15500, SHIFT.to_city(0, map.size()).z);
   south.cell = 1000.0;
   south.base_rot = 0.0;
   south.rot_spread = 0.35;
   south.spacing_min = 95.0;
   south.spacing_max = 140.0;
-  south.inside = [&](double x, double z) {
+  south.inside = SHIFT.in_city([&](double x, double z) {
     const bool mission = x > 8200 && z > 10600 && market_side(x, z) > 12;
     const bool far_south = z > 13900 && x > 2300;
     return buildable(x, z) && !too_steep(noise, x, z) && (mission || far_south) && !(x < 8350 && z < 13900);
-  };
+  });
   south.minor = {1, 10.0};
   south.major = {2, 16.0};
   BlockLook south_look = avenues;
@@ -230,16 +251,14 @@ GroundLook build_sanfrancisco(MapBuilder& map) {
 
   // Sausalito on the Marin shore.
   Patchwork sausalito;
-  sausalito.x0 = 6800;
-  sausalito.z0 = 2200;
-  sausalito.x1 = 9200;
-  sausalito.z1 = 3800;
+  set_bounds(sausalito, 6800, 2200, 9200, 3800);
   sausalito.cell = 700.0;
   sausalito.base_rot = 0.6;
   sausalito.rot_spread = 0.3;
   sausalito.spacing_min = 90.0;
   sausalito.spacing_max = 130.0;
-  sausalito.inside = [&](double x, double z) { return on_marin(x, z) && MARIN_SHORE(x) - z < 500; };
+  sausalito.inside =
+      SHIFT.in_city([](double x, double z) { return on_marin(x, z) && MARIN_SHORE(x) - z < 500; });
   lay_patchwork(map, rng, sausalito, south_look);
 
   // Woods: Golden Gate Park, the Presidio and the hills.
@@ -249,17 +268,18 @@ GroundLook build_sanfrancisco(MapBuilder& map) {
     const bool wooded = in_golden_gate_park(x, z) || in_panhandle(x, z) || in_presidio(x, z) ||
                         (too_steep(noise, x, z) && on_city(x, z));
     if (!wooded || noise.value(x, z, 90.0) < 0.3) continue;
-    map.add_tree(
-        {x, z, rng.randf_range(0.8f, 1.6f), rng.randf_range(0.0f, 6.28f), static_cast<int>(rng.randi() % 4)});
+    const GroundPoint p = SHIFT.on_map(x, z);
+    map.add_tree({p.x, p.z, rng.randf_range(0.8f, 1.6f), rng.randf_range(0.0f, 6.28f),
+                  static_cast<int>(rng.randi() % 4)});
   }
-  map.add_road(3, 14.0, {{2300, 9700}, {4000, 9650}, {5500, 9750}, {7500, 9700}});  // JFK Drive
-  map.add_road(0, 6.0, {{2300, 9450}, {3500, 9500}, {4800, 9400}, {6200, 9480}, {7550, 9420}});
-  map.add_road(0, 6.0, {{2400, 9950}, {3800, 10000}, {5200, 9900}, {6800, 9980}, {7500, 9900}});
+  add_road(3, 14.0, {{2300, 9700}, {4000, 9650}, {5500, 9750}, {7500, 9700}});  // JFK Drive
+  add_road(0, 6.0, {{2300, 9450}, {3500, 9500}, {4800, 9400}, {6200, 9480}, {7550, 9420}});
+  add_road(0, 6.0, {{2400, 9950}, {3800, 10000}, {5200, 9900}, {6800, 9980}, {7500, 9900}});
 
   layout.objectives = {
       {"financial_district",
        "金融区",
-       {12100, 8500},
+       SHIFT.on_map(12100, 8500),
        480,
        400,
        340,
@@ -268,7 +288,7 @@ GroundLook build_sanfrancisco(MapBuilder& map) {
        {{"income_mul", 1.25}, {"air_cost_mul", 0.9}}},
       {"fishermans_wharf",
        "渔人码头",
-       {11250, 6900},
+       SHIFT.on_map(11250, 6900),
        440,
        380,
        260,
@@ -277,22 +297,20 @@ GroundLook build_sanfrancisco(MapBuilder& map) {
        {{"port_repair", 0.012}, {"air_rearm_mul", 0.85}}},
   };
   // The attackers gather on the slopes of Russian Hill and Pacific Heights.
-  layout.rally = {10250, 7950};
-  layout.blue = {10050, 8150};
-  layout.yellow = {10200, 7550};
-  layout.tutorial = {11100, 8250};
-  layout.menu_view = {11500, 8600};
+  layout.rally = SHIFT.on_map(10250, 7950);
+  layout.blue = SHIFT.on_map(10050, 8150);
+  layout.yellow = SHIFT.on_map(10200, 7550);
+  layout.tutorial = SHIFT.on_map(11100, 8250);
+  layout.menu_view = SHIFT.on_map(11500, 8600);
   layout.style = {{"skirt_y", -1.5}};
-  layout.sign_zones = Json::array({{{"x", 11400},
-                                    {"z", 8920},
-                                    {"r", 230},
-                                    {"count", 50},
-                                    {"colors", Json::array({Json::array({1.0, 0.78, 0.48})})}},
-                                   {{"x", 11650},
-                                    {"z", 8300},
-                                    {"r", 180},
-                                    {"count", 40},
-                                    {"colors", Json::array({Json::array({0.96, 0.25, 0.18})})}}});
+  auto sign_zone = [&](double x, double z, int r, int count, Json colors) {
+    const GroundPoint p = SHIFT.on_map(x, z);
+    return Json{
+        {"x", meta_round(p.x)}, {"z", meta_round(p.z)}, {"r", r}, {"count", count}, {"colors", colors}};
+  };
+  layout.sign_zones =
+      Json::array({sign_zone(11400, 8920, 230, 50, Json::array({Json::array({1.0, 0.78, 0.48})})),
+                   sign_zone(11650, 8300, 180, 40, Json::array({Json::array({0.96, 0.25, 0.18})}))});
   compose_meta(map, layout);
 
   GroundLook ground;

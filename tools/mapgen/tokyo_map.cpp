@@ -2,6 +2,7 @@
 
 #include "battle_layout.h"
 #include "block_filler.h"
+#include "city_shift.h"
 #include "maps.h"
 #include "noise.h"
 #include "patchwork.h"
@@ -11,7 +12,11 @@ namespace quarn {
 
 namespace {
 
-// Shinjuku Station stands at the map centre; north is toward smaller z.
+// The city is drawn on a 20 km square with Shinjuku Station at its centre; north is toward smaller z.
+// It lies on the map moved toward the south-west corner, so that aircraft entering there reach the
+// station; the western suburbs fall off the map, the Imperial Palace and the bay stay on it.
+constexpr double DRAWN = 20000.0;
+constexpr CityShift SHIFT{-7000.0, 7600.0};
 const GroundPoint STATION{10000.0, 10000.0};
 // The bay shore: east of it is Tokyo Bay.
 const Profile BAY_SHORE_X{{0, 30000},     {9000, 30000},  {11000, 20000},
@@ -29,14 +34,42 @@ double dist_to_polyline(const std::vector<GroundPoint>& pts, double x, double z)
   return best;
 }
 
-const std::vector<GroundPoint> YAMANOTE{{12600, 0},     {12500, 4800},  {10300, 5500},
-                                        {10100, 7700},  {10000, 10000}, {10400, 11500},
-                                        {10800, 13400}, {11800, 16000}, {13500, 20000}};
-const std::vector<GroundPoint> CHUO{{0, 9300},      {4000, 9500},   {10000, 10000},
-                                    {13000, 10600}, {16000, 10000}, {20000, 10600}};
-const std::vector<GroundPoint> ODAKYU{{10000, 10000}, {7000, 12500}, {2000, 15000}, {0, 15800}};
-const std::vector<GroundPoint> KEIO{{10000, 10050}, {6000, 11000}, {0, 11500}};
-const std::vector<GroundPoint> SEIBU{{10200, 9400}, {7800, 7600}, {3000, 6200}, {0, 5400}};
+bool is_water_at(double x, double z);
+
+// A line that left the drawn square on land carries on past its edge, across the part of the map the
+// square does not cover, up to the shore.
+std::vector<GroundPoint> run_on(std::vector<GroundPoint> line) {
+  auto on_edge = [](GroundPoint p) { return p.x == 0 || p.z == 0 || p.x == DRAWN || p.z == DRAWN; };
+  auto past = [](GroundPoint end, GroundPoint before) {
+    const double len = std::hypot(end.x - before.x, end.z - before.z);
+    const double dx = (end.x - before.x) / len;
+    const double dz = (end.z - before.z) / len;
+    constexpr double STEP = 50.0;
+    double run = 0.0;
+    while (run < DRAWN && !is_water_at(end.x + dx * (run + STEP), end.z + dz * (run + STEP))) run += STEP;
+    return GroundPoint{end.x + dx * run, end.z + dz * run};
+  };
+  const GroundPoint first = line.front();
+  const GroundPoint last = line.back();
+  if (on_edge(last) && !is_water_at(last.x, last.z)) line.push_back(past(last, line[line.size() - 2]));
+  if (on_edge(first) && !is_water_at(first.x, first.z)) line.insert(line.begin(), past(first, line[1]));
+  return line;
+}
+
+const std::vector<GroundPoint> YAMANOTE = run_on({{12600, 0},
+                                                  {12500, 4800},
+                                                  {10300, 5500},
+                                                  {10100, 7700},
+                                                  {10000, 10000},
+                                                  {10400, 11500},
+                                                  {10800, 13400},
+                                                  {11800, 16000},
+                                                  {13500, 20000}});
+const std::vector<GroundPoint> CHUO =
+    run_on({{0, 9300}, {4000, 9500}, {10000, 10000}, {13000, 10600}, {16000, 10000}, {20000, 10600}});
+const std::vector<GroundPoint> ODAKYU = run_on({{10000, 10000}, {7000, 12500}, {2000, 15000}, {0, 15800}});
+const std::vector<GroundPoint> KEIO = run_on({{10000, 10050}, {6000, 11000}, {0, 11500}});
+const std::vector<GroundPoint> SEIBU = run_on({{10200, 9400}, {7800, 7600}, {3000, 6200}, {0, 5400}});
 
 bool in_bay(double x, double z) {
   return x > BAY_SHORE_X(z);
@@ -108,9 +141,9 @@ GroundLook build_tokyo(MapBuilder& map) {
   Rng rng(2036);
   map.name = "东京新宿";
   map.subtitle = "TOKYO · SHINJUKU";
-  map.set_heights([&](double x, double z) { return height_at(noise, x, z); });
-  map.set_water(is_water_at);
-  map.paint_cover([&](double x, double z, LandCover& c) {
+  map.set_heights(SHIFT.in_city([&](double x, double z) { return height_at(noise, x, z); }));
+  map.set_water(SHIFT.in_city(is_water_at));
+  map.paint_cover(SHIFT.in_city([&](double x, double z, LandCover& c) {
     if (in_gyoen(x, z) || in_palace(x, z)) {
       c = noise.value(x, z, 80.0) > 0.5 ? LandCover::forest : LandCover::grass;
       return true;
@@ -124,17 +157,19 @@ GroundLook build_tokyo(MapBuilder& map) {
       return true;
     }
     return false;
-  });
-  for (const auto* line : {&YAMANOTE, &CHUO, &ODAKYU, &KEIO, &SEIBU}) map.reserve_corridor(*line, 24.0);
+  }));
+  for (const auto* line : {&YAMANOTE, &CHUO, &ODAKYU, &KEIO, &SEIBU})
+    map.reserve_corridor(SHIFT.on_map(*line), 24.0);
 
   BattleLayout layout;
-  layout.landmarks = Json::array({landmark(map, "tmg", 9080, 10260, 70, 50, 243, 0.0),
-                                  landmark(map, "cocoon", 9620, 9890, 50, 50, 204, 0.3),
-                                  landmark(map, "docomo", 10430, 10760, 45, 45, 240, 0.0)});
-  map.reserve(STATION.x + 120, STATION.z, 150);  // the station concourse and its plazas
+  layout.landmarks = Json::array({landmark(map, "tmg", SHIFT.on_map(9080, 10260), 70, 50, 243, 0.0),
+                                  landmark(map, "cocoon", SHIFT.on_map(9620, 9890), 50, 50, 204, 0.3),
+                                  landmark(map, "docomo", SHIFT.on_map(10430, 10760), 45, 45, 240, 0.0)});
+  const GroundPoint concourse = SHIFT.on_map(STATION.x + 120, STATION.z);
+  map.reserve(concourse.x, concourse.z, 150);  // the station concourse and its plazas
 
   // Arterial roads: the radial highways and the ring roads, laid before the blocks and kept clear.
-  const std::vector<std::vector<GroundPoint>> arterials = {
+  std::vector<std::vector<GroundPoint>> arterials = {
       {{0, 9900},
        {5000, 9800},
        {9000, 9950},
@@ -164,18 +199,19 @@ GroundLook build_tokyo(MapBuilder& map) {
       {{14300, 0}, {14600, 6000}, {14000, 12000}, {14800, 16500}}};
   // The radial highways and the inner rings are main roads; the outer ring roads one class lower.
   for (std::size_t k = 0; k < arterials.size(); ++k) {
+    arterials[k] = SHIFT.on_map(run_on(arterials[k]));
     map.reserve_corridor(arterials[k], 20.0);
     map.add_road(k < 5 ? 4 : 3, k < 5 ? 26.0 : 20.0, arterials[k]);
   }
   for (const auto* line : {&YAMANOTE, &CHUO}) {
     // Walkways along the tracks.
     std::vector<GroundPoint> path;
-    for (const GroundPoint& p : *line) path.push_back({p.x + 30, p.z + 30});
+    for (const GroundPoint& p : *line) path.push_back(SHIFT.on_map(p.x + 30, p.z + 30));
     map.add_road(0, 4.0, path);
   }
 
   BlockLook look;
-  look.height = [&](double x, double z, Rng& r) { return tokyo_height(noise, x, z, r); };
+  look.height = SHIFT.in_city([&](double x, double z, Rng& r) { return tokyo_height(noise, x, z, r); });
   look.lot_min = 26.0;
   look.lot_max = 46.0;
   look.row_depth_max = 40.0;
@@ -187,18 +223,19 @@ GroundLook build_tokyo(MapBuilder& map) {
                 {120, 132, 140}, {150, 146, 140}, {96, 120, 112}};
   look.style = style_for;
 
-  // The dense centre thins out over a ragged edge.
-  auto central = [&](double x, double z) {
+  // The dense centre thins out over a ragged edge. Both take map positions.
+  const auto central = SHIFT.in_city([&](double x, double z) {
     return std::hypot(x - STATION.x, z - STATION.z) < 3300.0 + 1800.0 * noise.value(x, z, 1200.0);
-  };
-  auto open_land = [&](double x, double z) {
-    return !is_water_at(x, z) && map.cover_at(x, z) == LandCover::urban && !in_meiji(x, z);
-  };
+  });
+  const auto wild = SHIFT.in_city([](double x, double z) { return is_water_at(x, z) || in_meiji(x, z); });
+  auto open_land = [&](double x, double z) { return !wild(x, z) && map.cover_at(x, z) == LandCover::urban; };
   Patchwork inner;
-  inner.x0 = 6000;
-  inner.z0 = 6000;
-  inner.x1 = 14000;
-  inner.z1 = 14000;
+  const GroundPoint inner_from = SHIFT.on_map(6000, 6000);
+  const GroundPoint inner_to = SHIFT.on_map(14000, 14000);
+  inner.x0 = inner_from.x;
+  inner.z0 = inner_from.z;
+  inner.x1 = inner_to.x;
+  inner.z1 = inner_to.z;
   inner.cell = 650.0;
   inner.base_rot = 0.05;
   inner.rot_spread = 0.5;
@@ -216,8 +253,8 @@ GroundLook build_tokyo(MapBuilder& map) {
   Patchwork wards = inner;
   wards.x0 = 0;
   wards.z0 = 0;
-  wards.x1 = 20000;
-  wards.z1 = 20000;
+  wards.x1 = map.size();
+  wards.z1 = map.size();
   wards.cell = 1100.0;
   wards.spacing_min = 180.0;
   wards.spacing_max = 250.0;
@@ -230,14 +267,15 @@ GroundLook build_tokyo(MapBuilder& map) {
     const double z = rng.randf_range(9600.0f, 12700.0f);
     if (!(in_gyoen(x, z) || in_meiji(x, z) || in_palace(x, z))) continue;
     if (noise.value(x, z, 70.0) < 0.25) continue;
-    map.add_tree(
-        {x, z, rng.randf_range(0.8f, 1.5f), rng.randf_range(0.0f, 6.28f), static_cast<int>(rng.randi() % 4)});
+    const GroundPoint p = SHIFT.on_map(x, z);
+    map.add_tree({p.x, p.z, rng.randf_range(0.8f, 1.5f), rng.randf_range(0.0f, 6.28f),
+                  static_cast<int>(rng.randi() % 4)});
   }
 
   layout.objectives = {
       {"shinjuku_station",
        "新宿站",
-       {10380, 9960},
+       SHIFT.on_map(10380, 9960),
        480,
        380,
        330,
@@ -246,7 +284,7 @@ GroundLook build_tokyo(MapBuilder& map) {
        {{"deploy_cost_mul", 0.85}, {"reinforce_gap_mul", 0.85}}},
       {"nishi_shinjuku",
        "西新宿",
-       {9300, 10050},
+       SHIFT.on_map(9300, 10050),
        520,
        420,
        380,
@@ -255,20 +293,21 @@ GroundLook build_tokyo(MapBuilder& map) {
        {{"vision_mul", 1.12}, {"ew_radius_mul", 1.2}}},
   };
   // The attackers gather in Hatsudai, south-west of the tower cluster.
-  layout.rally = {8500, 10900};
-  layout.blue = {8400, 10750};
-  layout.yellow = {8750, 11150};
-  layout.tutorial = {9800, 10350};
-  layout.menu_view = {9600, 10000};
+  layout.rally = SHIFT.on_map(8500, 10900);
+  layout.blue = SHIFT.on_map(8400, 10750);
+  layout.yellow = SHIFT.on_map(8750, 11150);
+  layout.tutorial = SHIFT.on_map(9800, 10350);
+  layout.menu_view = SHIFT.on_map(9600, 10000);
   layout.style = {{"skirt_y", -8.0}};
-  layout.sign_zones = Json::array(
-      {{{"x", 10330},
-        {"z", 9480},
-        {"r", 260},
-        {"count", 80},
-        {"colors", colours({{1.0, 0.3, 0.52}, {0.25, 0.68, 1.0}})}},
-       {{"x", 10420}, {"z", 9960}, {"r", 200}, {"count", 50}, {"colors", colours({{1.0, 0.8, 0.3}})}},
-       {{"x", 10800}, {"z", 13400}, {"r", 220}, {"count", 60}, {"colors", colours({{0.7, 0.9, 1.0}})}}});
+  auto sign_zone = [&](double x, double z, int r, int count, Json colors) {
+    const GroundPoint p = SHIFT.on_map(x, z);
+    return Json{
+        {"x", meta_round(p.x)}, {"z", meta_round(p.z)}, {"r", r}, {"count", count}, {"colors", colors}};
+  };
+  layout.sign_zones =
+      Json::array({sign_zone(10330, 9480, 260, 80, colours({{1.0, 0.3, 0.52}, {0.25, 0.68, 1.0}})),
+                   sign_zone(10420, 9960, 200, 50, colours({{1.0, 0.8, 0.3}})),
+                   sign_zone(10800, 13400, 220, 60, colours({{0.7, 0.9, 1.0}}))});
   compose_meta(map, layout);
 
   GroundLook ground;
