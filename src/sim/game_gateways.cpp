@@ -68,7 +68,7 @@ bool Game::select_air(std::string_view aircraft_id) {
 bool Game::order_air_selected(double x, double z) {
   if (!air) return false;
   const std::string id = air->selected_id();
-  if (id.empty()) return false;
+  if (id.empty() || !can_command(air->aircraft_team(id))) return false;
   if (_queues_online()) {
     _queue_local_cmd({{"a", "air_order"}, {"id", id}, {"x", x}, {"z", z}});
     return true;
@@ -79,7 +79,7 @@ bool Game::order_air_selected(double x, double z) {
 bool Game::air_order_rtb() {
   if (!air) return false;
   const std::string id = air->selected_id();
-  if (id.empty()) return false;
+  if (id.empty() || !can_command(air->aircraft_team(id))) return false;
   if (_queues_online()) {
     _queue_local_cmd({{"a", "air_rtb"}, {"id", id}});
     return true;

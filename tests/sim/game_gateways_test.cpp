@@ -45,14 +45,20 @@ class FakeAir : public FakeOf<decltype(Game::air)> {
     return true;
   }
   std::string selected_id() const override { return selected; }
+  int aircraft_team(std::string_view id) const override { return id == "AIR1" ? air1_team : -1; }
   bool order_move(std::string_view id, double x, double z) override {
     calls.push_back(fmt::format("move {} {:.0f} {:.0f}", id, x, z));
+    return true;
+  }
+  bool order_rtb(std::string_view id) override {
+    calls.push_back(fmt::format("rtb {}", id));
     return true;
   }
 
   ArmAnswer launch_check{true, ""};
   ArmAnswer launch_answer{true, ""};
   std::string selected;
+  int air1_team = 0;
 };
 
 class GameGatewaysTest : public OrdnanceFixture {
@@ -162,6 +168,18 @@ TEST_F(GameGatewaysTest, SelectingAnAircraftDeselectsUnitsAndOrdersGoToIt) {
   EXPECT_TRUE(game.air_order_rtb());
   ASSERT_EQ(queued().size(), 1u);
   EXPECT_EQ(queued().front(), (Json{{"a", "air_rtb"}, {"id", "AIR1"}}));
+}
+
+// An allied aircraft selected under shared control takes no more orders once sharing is off.
+TEST_F(GameGatewaysTest, AircraftOrdersNeedTheRightToCommandItsTeam) {
+  air->air1_team = 2;
+  game.share_ctrl = true;
+  ASSERT_TRUE(game.select_air("AIR1"));
+  EXPECT_TRUE(game.order_air_selected(6000, 7000));
+  game.share_ctrl = false;
+  EXPECT_FALSE(game.order_air_selected(6000, 7000));
+  EXPECT_FALSE(game.air_order_rtb());
+  EXPECT_EQ(air->calls, (std::vector<std::string>{"move AIR1 6000 7000"}));
 }
 
 TEST_F(GameGatewaysTest, HelicopterRearmGoesToTheNearestSupplyPoint) {
