@@ -10,12 +10,6 @@
 
 namespace quarn {
 
-namespace {
-
-void count_down(double& timer, double dt) { timer = std::max(0.0, timer - dt); }
-
-}  // namespace
-
 void AirOperations::tick(double dt) {
   if (!game || game->phase != BattlePhase::fight || game->ended) return;
   _prune_fleet();

@@ -14,23 +14,16 @@ namespace {
 
 double ground_distance(const Unit& unit, double x, double z) { return std::hypot(unit.x - x, unit.z - z); }
 
-std::string_view type_id_of(const Unit& unit) {
-  if (!unit.type_id.empty()) return unit.type_id;
-  return unit.type ? std::string_view(unit.type->id) : std::string_view();
-}
-
 std::string heli_name(const Unit& unit) { return unit.type ? unit.type->name_or_role("直升机") : "直升机"; }
 
 bool is_heli(const Unit& unit) { return unit.type && unit.type->kind_key() == "heli"; }
-
-void count_down(double& timer, double dt) { timer = std::max(0.0, timer - dt); }
 
 }  // namespace
 
 void AirOperations::_init_heli_cm(Unit& unit) {
   if (unit.air_init) return;
   unit.air_init = true;
-  const AirHeliStores& stores = HELI_AIR(type_id_of(unit));
+  const AirHeliStores& stores = HELI_AIR(_type_id_of(unit));
   unit.air_flares = stores.flares;
   unit.air_chaff = stores.chaff;
   unit.air_rockets = unit.air_rockets_max = stores.rockets ? stores.rockets->ammo : 0;
@@ -40,7 +33,7 @@ void AirOperations::_init_heli_cm(Unit& unit) {
 void AirOperations::_tick_heli_air(Unit& unit, double dt) {
   count_down(unit.air_rocket_cd, dt);
   count_down(unit.air_aam_cd, dt);
-  const AirHeliStores& stores = HELI_AIR(type_id_of(unit));
+  const AirHeliStores& stores = HELI_AIR(_type_id_of(unit));
   if (stores.aam && unit.air_aam > 0 && unit.air_aam_cd <= TIME_SLACK) _heli_fire_aam(unit, *stores.aam);
   if (stores.rockets && unit.air_rockets > 0 && unit.air_rocket_cd <= TIME_SLACK) {
     _heli_fire_rockets(unit, *stores.rockets, stores.splash);

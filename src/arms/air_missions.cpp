@@ -181,7 +181,7 @@ std::optional<EmitterInfo> AirOperations::_emitter_info(Unit* unit, std::string_
 }
 
 // Radars and radar air defence hostile to a team in unit order, then its enemies' current jammers.
-std::vector<EmitterInfo> AirOperations::_emitter_candidates(int team) const {
+std::vector<EmitterInfo> AirOperations::get_enemy_emitters(int team) const {
   std::vector<EmitterInfo> found;
   if (!game) return found;
   for (Unit& unit : game->units) {
@@ -199,12 +199,10 @@ std::vector<EmitterInfo> AirOperations::_emitter_candidates(int team) const {
   return found;
 }
 
-std::vector<EmitterInfo> AirOperations::get_enemy_emitters(int team) const { return _emitter_candidates(team); }
-
 std::optional<EmitterInfo> AirOperations::_sead_pick(const Aircraft& craft) const {
   std::optional<EmitterInfo> best;
   double best_score = std::numeric_limits<double>::infinity();
-  for (EmitterInfo& info : _emitter_candidates(craft.team)) {
+  for (EmitterInfo& info : AirOperations::get_enemy_emitters(craft.team)) {
     const double from_aim = ground_distance(info.x, info.z, craft.aim.x, craft.aim.z);
     const double from_craft = ground_distance(info.x, info.z, craft.x, craft.z);
     if (from_aim > 2400.0 && from_craft > 2800.0) continue;

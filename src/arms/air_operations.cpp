@@ -125,8 +125,9 @@ std::vector<AirOption> AirOperations::get_options(int team) {
   if (team == game->local_team || game->team_deck.contains(team)) {
     for (const DeckCard& card : game->_team_deck_of(team).cards("plane")) offered.push_back(card.id);
   } else {
+    const std::string side = side_of(*game, team);
     for (const UnitType& type : game->map_data->roster) {
-      if (is_plane(type) && type.side.value_or("") == side_of(*game, team)) offered.push_back(type.id);
+      if (is_plane(type) && type.side.value_or("") == side) offered.push_back(type.id);
     }
   }
   for (const std::string& type_id : offered) {

@@ -129,7 +129,6 @@ class AirOperations : public AirArm {
   void _steer_pattern(Aircraft& craft, double dt);
   Unit* _strike_pick(const Aircraft& craft) const;
   AirTarget _cap_pick(const Aircraft& craft) const;
-  std::vector<EmitterInfo> _emitter_candidates(int team) const;
   // A missile of a weapon leaving a point; its target is filled in by the caller.
   static AirMissile _new_missile(std::string_view kind, int team, std::string_view seeker, MarkPoint from,
                                  double flight_time, const AirWeapon& weapon);

@@ -27,6 +27,13 @@ std::uint8_t channel_byte(double v) { return static_cast<std::uint8_t>(std::floo
 
 std::string burn_key(int i) { return fmt::format("b{}", i); }
 
+// The distance from a point in a footprint's own frame to a w x d rectangle about its centre.
+double outside_distance(double w, double d, GroundPoint local) {
+  const double qx = std::max(std::abs(local.x) - w / 2, 0.0);
+  const double qz = std::max(std::abs(local.z) - d / 2, 0.0);
+  return std::hypot(qx, qz);
+}
+
 }  // namespace
 
 double BuildingDamage::hit_points(double w, double d, double h, int style_code, bool styles_known) {
@@ -138,10 +145,7 @@ void BuildingDamage::flush() {
 }
 
 double BuildingDamage::footprint_distance(const Building& b, double px, double pz) const {
-  const GroundPoint local = FootprintFrame::of(b.x, b.z, b.rot).to_local(px, pz);
-  const double qx = std::max(std::abs(local.x) - b.w / 2, 0.0);
-  const double qz = std::max(std::abs(local.z) - b.d / 2, 0.0);
-  return std::hypot(qx, qz);
+  return outside_distance(b.w, b.d, FootprintFrame::of(b.x, b.z, b.rot).to_local(px, pz));
 }
 
 double BuildingDamage::ground(double x, double z) const { return map_data_ ? map_data_->gy(x, z) : 0.0; }
@@ -171,12 +175,12 @@ BuildingHitResult BuildingDamage::damage_at(double x, double z, double power, co
         visit_stamp_[k] = stamp_;
         if (state_[k] == 2 || destructible_[k] == 0) continue;
         const Building b = building(i);
-        const double dist = footprint_distance(b, x, z);
+        const FootprintFrame frame = FootprintFrame::of(b.x, b.z, b.rot);
+        const GroundPoint local = frame.to_local(x, z);
+        const double dist = outside_distance(b.w, b.d, local);
         if (dist > rad) continue;
         const double damage = 0.9 * power * std::pow(1.0 - dist / rad, 1.85);
         if (damage <= 0.35) continue;
-        const FootprintFrame frame = FootprintFrame::of(b.x, b.z, b.rot);
-        const GroundPoint local = frame.to_local(x, z);
         const GroundPoint hit = frame.to_world(std::clamp(local.x, -b.w / 2, b.w / 2), std::clamp(local.z, -b.d / 2, b.d / 2));
         const std::uint8_t before = state_[k];
         _apply_damage(i, damage, hit.x, hit.z);

@@ -58,18 +58,22 @@ ObserverQuality FireSupport::observer_quality(int team, double x, double z, cons
   double best = 0.0;
   const Unit* best_unit = nullptr;
   const bool sighted = target && !target->dead && (target->spotted || target->revealed > 0.0);
+  const bool lit = _in_illum(x, z);
+  const double target_comm = _jam(team, {x, z}, "comm");
   for (const Unit& unit : game_->units) {
-    if (unit.dead || unit.riding || _is_enemy(team, unit.team) || unit.type->kind_key() == "radar") continue;
+    if (unit.dead || unit.riding || _is_enemy(team, unit.team)) continue;
+    const std::string kind = unit.type->kind_key();
+    if (kind == "radar") continue;
     const double vision = unit.type->observer_range();
     const double d = std::hypot(unit.x - x, unit.z - z);
     if (d > vision) continue;
     const bool airborne = unit.type->flies();
     if (!airborne && !game_->_los_clear(unit.x, unit.z, x, z)) continue;
-    double value = observer_class_value(unit.type->kind_key());
+    double value = observer_class_value(kind);
     value *= std::clamp(1.15 - d / std::max(1.0, vision), 0.55, 1.0);
-    if (!airborne && _in_illum(x, z)) value = std::min(1.0, value + ILLUM_OBSERVER_BONUS);
+    if (!airborne && lit) value = std::min(1.0, value + ILLUM_OBSERVER_BONUS);
     if (sighted) value = std::min(1.0, value + SIGHTED_TARGET_BONUS);
-    const double comm = _comm_jam_for(team, {unit.x, unit.z}, {x, z});
+    const double comm = std::max(_jam(team, {unit.x, unit.z}, "comm"), target_comm);
     if (comm > 0.01) value *= 1.0 - (airborne ? 0.45 : 0.225) * comm;
     if (value > best) {
       best = value;
@@ -78,7 +82,7 @@ ObserverQuality FireSupport::observer_quality(int team, double x, double z, cons
   }
   result.q = std::clamp(best, 0.0, 1.0);
   if (best_unit) result.source = best_unit->type->name_or_role(best_unit->type->kind_key());
-  result.comm_jam = _jam(team, {x, z}, "comm");
+  result.comm_jam = target_comm;
   return result;
 }
 

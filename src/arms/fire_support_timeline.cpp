@@ -90,8 +90,9 @@ void FireSupport::_tick_assets(double dt) {
 void FireSupport::_tick_deployment(double dt) {
   for (Unit& unit : game_->units) {
     if (unit.dead || unit.riding) continue;
-    const bool radar = unit.type->kind_key() == "radar";
-    const auto gun = SUPPORT_KINDS.find(unit.type->kind_key());
+    const std::string kind = unit.type->kind_key();
+    const bool radar = kind == "radar";
+    const auto gun = SUPPORT_KINDS.find(kind);
     if (!radar && gun == SUPPORT_KINDS.end()) continue;
     if (!radar) unit.exposed_t = std::max(0.0, unit.exposed_t - dt);
     if (unit.moving || unit.garrison) {

@@ -11,19 +11,17 @@
 #include "arms/fire_support.h"
 #include "checks/check_session.h"
 #include "checks/check_text.h"
+#include "checks/headless_scenario.h"
 #include "core/json_util.h"
 #include "sim/ai_config.h"
 
 namespace quarn {
 namespace {
 
-constexpr double TICK = 0.1;
 constexpr const char* BATTERY = "us_tube_bty";
 constexpr const char* MISSILE_BATTERY = "us_missile";
 
-double distance(GroundPoint a, GroundPoint b) { return std::hypot(a.x - b.x, a.z - b.z); }
 GroundPoint shifted(GroundPoint p, double dx, double dz) { return {p.x + dx, p.z + dz}; }
-GroundPoint position(const Unit& unit) { return {unit.x, unit.z}; }
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // The error text of a request: empty when accepted.
@@ -44,23 +42,20 @@ std::string stats_text(const SupportTeamStats& stats) {
 }
 
 // The six scenarios in their order, each on a fresh set-up of the session's battle.
-class SupportTest {
+class SupportTest : public HeadlessScenario {
  public:
-  explicit SupportTest(CheckSession& session) : session_(session), game_(session.game) {}
+  explicit SupportTest(CheckSession& session) : HeadlessScenario(session) {}
 
-  void run() {
-    session_.printer.start();
-    session_.printer.reset_counts();
+ private:
+  void scenarios() override {
     missions_and_stock();
     computer_fire_missions();
     counter_battery_radar();
     illumination_and_interception();
     resupply();
     targeting_flow();
-    session_.printer.done();
   }
 
- private:
   void missions_and_stock();
   void computer_fire_missions();
   void counter_battery_radar();
@@ -68,7 +63,8 @@ class SupportTest {
   void resupply();
   void targeting_flow();
 
-  // Set-up, fight phase, (optionally) no computer teams, the budget and the set-up's units dead.
+  // Set-up, fight phase, (optionally) no computer teams and the set-up's units dead; each scenario
+  // sets its own budget and places its own sentinels.
   void begin(unsigned seed, bool clear_ai) {
     game_.setup_match(seed, "us");
     support_ = dynamic_cast<FireSupport*>(game_.support.get());
@@ -81,9 +77,6 @@ class SupportTest {
     spawn("us_inf", attacker, 0);
     spawn("ru_inf", defender, 1);
   }
-  Unit* spawn(std::string_view type_id, GroundPoint point, int team) {
-    return game_.spawn_unit(type_id, point.x, point.z, team, 0.0);
-  }
   Unit* spawn_at_exactly(std::string_view type_id, GroundPoint point, int team) {
     Unit* unit = spawn(type_id, point, team);
     if (unit) {
@@ -95,24 +88,9 @@ class SupportTest {
   static void mark_dead(Unit* unit) {
     if (unit) unit->dead = true;
   }
-  GroundPoint spot(GroundPoint centre) const { return session_.support_open_spot(centre.x, centre.z); }
-  GroundPoint objective0() const {
-    if (game_.objectives.empty()) return {game_.map_size * 0.5, game_.map_size * 0.5};
-    return {game_.objectives.front().x, game_.objectives.front().z};
-  }
-
-  // Ticks of 0.1 s until `done` holds, testing it before each tick, at most `cap`; the ticks made.
-  int ticks_until(const std::function<bool()>& done, int cap, const std::function<void(int)>& before_tick = {}) {
-    int made = 0;
-    while (made < cap && !done()) {
-      if (before_tick) before_tick(made);
-      game_.tick(TICK);
-      ++made;
-    }
-    return made;
-  }
-  void ticks(int n) {
-    for (int i = 0; i < n; ++i) game_.tick(TICK);
+  // Ticks until `done` holds, testing it before each tick, at most `cap`; the ticks made.
+  int ticks_until(const std::function<bool()>& done, int cap) {
+    return ticks_while([&] { return !done(); }, cap);
   }
   bool no_mission_active() const { return !support_ || support_->missions.empty(); }
   bool mission_seen(const std::function<bool(const FireMission&)>& wanted) const {
@@ -122,18 +100,18 @@ class SupportTest {
   }
 
   FireRequestResult request(int team, std::string_view source_id, std::string_view mun, std::string_view mode,
-                            GroundPoint at, Unit* target = nullptr) {
+                            GroundPoint point, Unit* target = nullptr) {
     if (!support_) return {};
-    return support_->request_mission(team, "offmap", source_id, nullptr, mun, mode, at.x, at.z, target);
+    return support_->request_mission(team, "offmap", source_id, nullptr, mun, mode, point.x, point.z, target);
   }
-  FireRequestResult request_battery(std::string_view mun, std::string_view mode, GroundPoint at,
+  FireRequestResult request_battery(std::string_view mun, std::string_view mode, GroundPoint point,
                                     Unit* target = nullptr) {
-    return request(0, BATTERY, mun, mode, at, target);
+    return request(0, BATTERY, mun, mode, point, target);
   }
-  FireRequestResult request_gun(Unit* gun, std::string_view mun, std::string_view mode, GroundPoint at) {
+  FireRequestResult request_gun(Unit* gun, std::string_view mun, std::string_view mode, GroundPoint point) {
     if (!support_ || !gun) return {};
-    return support_->request_mission(gun->team, "unit", FireSupport::object_id(*gun), gun, mun, mode, at.x, at.z,
-                                     nullptr);
+    return support_->request_mission(gun->team, "unit", FireSupport::object_id(*gun), gun, mun, mode, point.x,
+                                     point.z, nullptr);
   }
   OffmapAsset* asset(std::string_view id, int team = 0) const {
     return support_ ? support_->get_asset_by_id(team, id) : nullptr;
@@ -146,10 +124,6 @@ class SupportTest {
     return found == battery->stocks.end() ? 0.0 : found->second;
   }
 
-  void check(std::string_view name, bool ok, std::string_view extra = {}) { session_.printer.check(name, ok, extra); }
-
-  CheckSession& session_;
-  Game& game_;
   FireSupport* support_ = nullptr;
 };
 
@@ -252,7 +226,7 @@ void SupportTest::missions_and_stock() {
         "deploy_t=" + snapped(gun ? gun->deploy_t : 0.0, 1));
 
   Unit* enemy5 = spawn("ru_inf", shifted(t5, 700, 0), 1);
-  const GroundPoint aim = enemy5 ? position(*enemy5) : shifted(t5, 700, 0);
+  const GroundPoint aim = enemy5 ? at(*enemy5) : shifted(t5, 700, 0);
   const double rounds_before = gun ? gun->rounds : 0.0;
   const FireRequestResult gun_fire = request_gun(gun, "HE", "ffe", aim);
   check("on-map artillery mission accepted", gun_fire.ok && gun_fire.mission, error_of(gun_fire));
@@ -363,9 +337,15 @@ void SupportTest::computer_fire_missions() {
   const auto gun_mission = [&](const FireMission& mission) {
     return mission.team == 1 && mission.source_kind == "unit";
   };
-  waited = ticks_until([&] { return mission_seen(gun_mission); }, 160, [&](int made) {
-    if (made % 10 == 0) defender.support_cd = 0;
-  });
+  // Every tenth tick, before it, the defender's support timer is cleared again.
+  int made = 0;
+  waited = ticks_while(
+      [&] {
+        if (mission_seen(gun_mission)) return false;
+        if (made++ % 10 == 0) defender.support_cd = 0;
+        return true;
+      },
+      160);
   check("AI uses on-map artillery unit for fire mission", mission_seen(gun_mission) && gun && gun->rounds < gun->rounds_max,
         fmt::format("ticks={} deployed={} rounds={}/{}", waited, bool_text(gun && gun->deployed),
                     gun ? gun->rounds : 0.0, gun ? gun->rounds_max : 0.0));
@@ -398,13 +378,11 @@ void SupportTest::counter_battery_radar() {
 
   bool warned = false;
   bool plotted = false;
-  waited = 0;
-  while (waited < 500 && !(warned && plotted)) {
-    game_.tick(TICK);
-    ++waited;
+  waited = ticks_while([&] { return !(warned && plotted); }, 500, [&] {
     warned = warned || (support_ && !support_->get_warnings(0).empty());
     plotted = plotted || (support_ && !support_->get_cb_contacts(0).empty());
-  }
+    return false;
+  });
   const std::vector<CbContact> contacts = support_ ? support_->get_cb_contacts(0) : std::vector<CbContact>{};
   const CbContact contact = contacts.empty() ? CbContact{} : contacts.front();
   const double error = distance({contact.x, contact.z}, e);

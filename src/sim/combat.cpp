@@ -30,8 +30,6 @@ constexpr std::array<std::string_view, 5> kSoftKinds{"inf", "mg", "sniper", "atg
 // Rounds half away from zero, as the damage rule says.
 int round_half_away(double v) { return static_cast<int>(std::round(v)); }
 
-double planar_distance(const Unit& a, const Unit& b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
 const Weapon& empty_weapon() {
   static const Weapon weapon;
   return weapon;

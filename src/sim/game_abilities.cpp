@@ -70,17 +70,9 @@ bool Game::use_ability(Unit* unit, std::string_view key) {
 }
 
 Unit* Game::_nearest_enemy(const Unit& unit) {
-  const double reach = ENEMY_REACH * unit.type->observer_range();
-  Unit* best = nullptr;
-  double best_dist = reach;
-  for (Unit& other : units) {
-    if (other.dead || !_is_enemy_team(unit.team, other.team)) continue;
-    const double d = std::hypot(other.x - unit.x, other.z - unit.z);
-    if (d > best_dist || (best && d >= best_dist)) continue;
-    best = &other;
-    best_dist = d;
-  }
-  return best;
+  Unit* nearest = _nearest_enemy_unit(unit);
+  if (!nearest || planar_distance(unit, *nearest) > ENEMY_REACH * unit.type->observer_range()) return nullptr;
+  return nearest;
 }
 
 void Game::add_smoke_at(double x, double z, double radius, double duration) {

@@ -24,11 +24,9 @@ bool is_squad_kind(const std::string& kind) {
 
 bool is_idle(const Unit& unit) { return !unit.move_target && !unit.path; }
 
-double distance(const Unit& a, const Unit& b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
 // The point `short_by` metres before `to` on the line from `from`.
 GroundPoint short_of(const Unit& from, const Unit& to, double short_by) {
-  const double d = distance(from, to);
+  const double d = planar_distance(from, to);
   if (d <= 0.0) return {to.x, to.z};
   const double k = std::max(0.0, d - short_by) / d;
   return {from.x + (to.x - from.x) * k, from.z + (to.z - from.z) * k};
@@ -117,7 +115,7 @@ Unit* Game::_nearest_enemy_unit(const Unit& unit) {
   double best_d = std::numeric_limits<double>::infinity();
   for (Unit& other : units) {
     if (other.dead || !_is_enemy_team(unit.team, other.team)) continue;
-    const double d = distance(unit, other);
+    const double d = planar_distance(unit, other);
     if (d < best_d) {
       best_d = d;
       best = &other;
@@ -166,7 +164,7 @@ void Game::_ai_drive_transport(Unit& vehicle) {
     for (Unit& unit : units) {
       if (unit.dead || unit.team != vehicle.team || unit.garrison || unit.riding) continue;
       if (!is_squad_kind(unit.type->kind_key())) continue;
-      const double d = distance(vehicle, unit);
+      const double d = planar_distance(vehicle, unit);
       if (d < squad_d) {
         squad_d = d;
         squad = &unit;
@@ -187,7 +185,7 @@ void Game::_ai_drive_transport(Unit& vehicle) {
     if (!is_idle(vehicle)) return;
     const Unit* enemy = _nearest_enemy_unit(vehicle);
     if (!enemy) return;
-    const double d = distance(vehicle, *enemy);
+    const double d = planar_distance(vehicle, *enemy);
     if (d <= 500.0) return;
     const GroundPoint to = short_of(vehicle, *enemy, 0.4 * d);
     _set_move_target(vehicle, _clamp_inside(to.x, EDGE_MARGIN), _clamp_inside(to.z, EDGE_MARGIN), 95.0);
@@ -196,7 +194,7 @@ void Game::_ai_drive_transport(Unit& vehicle) {
   const Unit* enemy = _nearest_enemy_unit(vehicle);
   if (!enemy) return;
   const bool has_target = vehicle.target && !vehicle.target->dead;
-  if (distance(vehicle, *enemy) <= 700.0 || has_target) {
+  if (planar_distance(vehicle, *enemy) <= 700.0 || has_target) {
     unload_transport(&vehicle);
   } else if (is_idle(vehicle)) {
     const GroundPoint to = short_of(vehicle, *enemy, 350.0);
@@ -207,7 +205,7 @@ void Game::_ai_drive_transport(Unit& vehicle) {
 void Game::_ai_move_fighter(Unit& unit) {
   const Unit* enemy = _nearest_enemy_unit(unit);
   if (!enemy) return;
-  const double d = distance(unit, *enemy);
+  const double d = planar_distance(unit, *enemy);
   GroundPoint dest{enemy->x, enemy->z};
   if (d <= 2500.0) {
     if (unit.target && !unit.target->dead) return;

@@ -71,8 +71,6 @@ double reach_of(const Unit& unit) {
   return reach;
 }
 
-double distance(const Unit& a, const Unit& b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
 }  // namespace
 
 void Game::_tick_combat(double dt) {
@@ -92,7 +90,7 @@ void Game::_tick_combat(double dt) {
         }
       } else {
         Unit& target = *unit.target;
-        if (distance(unit, target) > reach_of(unit) || !_los_clear(unit.x, unit.z, target.x, target.z)) {
+        if (planar_distance(unit, target) > reach_of(unit) || !_los_clear(unit.x, unit.z, target.x, target.z)) {
           unit.target = nullptr;
         } else {
           unit.cd -= dt;
@@ -115,7 +113,7 @@ Unit* Game::_acquire(Unit& unit) {
   for (Unit& other : units) {
     if (other.dead || &other == &unit || !_is_enemy_team(unit.team, other.team)) continue;
     if (ignores_fliers && other.type->flies()) continue;
-    const double d = distance(unit, other);
+    const double d = planar_distance(unit, other);
     if (d > reach || d > vision) continue;
     if (best && d >= best_dist) continue;
     if (!_los_clear(unit.x, unit.z, other.x, other.z)) continue;
@@ -126,7 +124,7 @@ Unit* Game::_acquire(Unit& unit) {
 }
 
 Game::PickedWeapon Game::_pick_weapon(const Unit& unit, const Unit& target) const {
-  const double d = distance(unit, target);
+  const double d = planar_distance(unit, target);
   const bool primary_ok = has_rounds(unit, 1) && d <= unit.wpn->direct_fire_range();
   const bool secondary_ok = has_rounds(unit, 2) && d <= unit.wpn2->direct_fire_range();
   const bool soft = Combat::class_of(target.type) == "soft";

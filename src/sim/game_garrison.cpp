@@ -5,7 +5,6 @@
 #include "sim/cover.h"
 #include "sim/game.h"
 #include "sim/garrison_label.h"
-#include "sim/map_data.h"
 
 namespace quarn {
 
@@ -54,7 +53,7 @@ bool Game::enter_garrison(Unit* unit, int floor) {
   unit->x = building->x + std::sin(bearing) * (building->w / 2.0 + 1.0);
   unit->z = building->z + std::cos(bearing) * (building->d / 2.0 + 1.0);
   unit->facing = bearing;
-  unit->y = (map_data ? map_data->gy(unit->x, unit->z) : 0.0) + garrison_y(*building, floor);
+  unit->y = _ground_y(unit->x, unit->z) + garrison_y(*building, floor);
   unit->cover = GARRISON_COVER;
   unit->cover_kind = UnitCoverKind::building;
   if (unit->mesh) unit->mesh->place(unit->x, unit->y, unit->z, unit->facing);
@@ -76,7 +75,7 @@ void Game::exit_garrison(Unit* unit) {
   const double distance = std::max(EXIT_MIN_DISTANCE, std::min(building.w, building.d) / 2.0 + EXIT_WALL_GAP);
   unit->x = building.x + std::cos(angle) * distance;
   unit->z = building.z + std::sin(angle) * distance;
-  unit->y = map_data ? map_data->gy(unit->x, unit->z) : 0.0;
+  unit->y = _ground_y(unit->x, unit->z);
   unit->garrison.reset();
   unit->cover_kind = UnitCoverKind::none;
   if (unit->mesh) unit->mesh->place(unit->x, unit->y, unit->z, unit->facing);

@@ -6,7 +6,6 @@
 #include "sim/combat.h"
 #include "sim/cover.h"
 #include "sim/game.h"
-#include "sim/map_data.h"
 
 namespace quarn {
 namespace {
@@ -131,7 +130,7 @@ void Game::_tick_movement(double dt) {
       }
     }
 
-    unit.y = (map_data ? map_data->gy(unit.x, unit.z) : 0.0) + type.fly_height();
+    unit.y = _ground_y(unit.x, unit.z) + type.fly_height();
     if (unit.mesh) unit.mesh->place(unit.x, unit.y, unit.z, unit.facing);
   }
 

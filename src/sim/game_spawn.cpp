@@ -95,7 +95,7 @@ Unit* Game::spawn_unit(std::string_view type_id, double x, double z, int team, d
   unit.max_hp = type->full_hp();
   unit.hp = unit.max_hp;
   unit.cd = 2.0 * rng.randf();
-  unit.y = (map_data ? map_data->gy(x, z) : 0.0) + type->fly_height();
+  unit.y = _ground_y(x, z) + type->fly_height();
   unit.spotted = false;
   unit.spot_t = -100.0;
 

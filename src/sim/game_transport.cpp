@@ -5,7 +5,6 @@
 
 #include "sim/carry_cap.h"
 #include "sim/game.h"
-#include "sim/map_data.h"
 
 namespace quarn {
 
@@ -17,8 +16,6 @@ constexpr double UNLOAD_DISTANCE = 14.0;
 bool can_ride(std::string_view kind) { return kind == "inf" || kind == "mg" || kind == "atgm" || kind == "sniper"; }
 
 bool has_room(const Unit& vehicle) { return static_cast<int>(vehicle.carry.size()) < Game::carry_cap(&vehicle); }
-
-double ground_distance(const Unit& a, const Unit& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 }  // namespace
 
@@ -39,7 +36,7 @@ Unit* Game::nearby_transport(const Unit* unit) {
   double best_distance = BOARD_RANGE;
   for (Unit& vehicle : units) {
     if (&vehicle == unit || vehicle.team != unit->team || !is_transport(&vehicle) || !has_room(vehicle)) continue;
-    const double d = ground_distance(vehicle, *unit);
+    const double d = planar_distance(vehicle, *unit);
     if (d < best_distance) {
       best = &vehicle;
       best_distance = d;
@@ -52,7 +49,7 @@ bool Game::can_board(const Unit* squad, const Unit* vehicle) const {
   if (!squad || !vehicle || squad->dead || !squad->type || squad->team != vehicle->team) return false;
   if (!is_transport(vehicle) || !has_room(*vehicle)) return false;
   if (!can_ride(squad->type->kind_key()) || squad->garrison || squad->riding) return false;
-  return ground_distance(*squad, *vehicle) < BOARD_RANGE;
+  return planar_distance(*squad, *vehicle) < BOARD_RANGE;
 }
 
 bool Game::board_transport(Unit* squad, Unit* vehicle) {
@@ -92,7 +89,7 @@ int Game::unload_transport(Unit* vehicle) {
     passenger->riding = nullptr;
     passenger->x = vehicle->x + std::cos(angle) * UNLOAD_DISTANCE;
     passenger->z = vehicle->z + std::sin(angle) * UNLOAD_DISTANCE;
-    passenger->y = map_data ? map_data->gy(passenger->x, passenger->z) : 0.0;
+    passenger->y = _ground_y(passenger->x, passenger->z);
     if (passenger->mesh) {
       passenger->mesh->place(passenger->x, passenger->y, passenger->z, passenger->facing);
       if (is_mine_team(passenger->team)) passenger->mesh->set_visible(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -135,5 +136,8 @@ struct Unit {
 
   double recoil_t = 0.0;  // 0..1, passed to the model
 };
+
+// Distance between two units on the ground plane.
+inline double planar_distance(const Unit& a, const Unit& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 }  // namespace quarn

@@ -99,4 +99,9 @@ Json landmark(MapBuilder& map, const std::string& kind, GroundPoint at, double w
           {"rot", rot}};
 }
 
+Json sign_zone(GroundPoint at, int r, int count, Json colors) {
+  return Json{
+      {"x", meta_round(at.x)}, {"z", meta_round(at.z)}, {"r", r}, {"count", count}, {"colors", colors}};
+}
+
 }  // namespace quarn

@@ -43,4 +43,7 @@ void compose_meta(MapBuilder& map, const BattleLayout& layout);
 Json landmark(MapBuilder& map, const std::string& kind, GroundPoint at, double w, double d, double h,
               double rot);
 
+// A sign zone entry: `count` lit signs within `r` of a map position, in the given colours.
+Json sign_zone(GroundPoint at, int r, int count, Json colors);
+
 }  // namespace quarn

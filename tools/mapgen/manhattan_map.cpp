@@ -403,16 +403,9 @@ GroundLook build_manhattan(MapBuilder& map) {
   layout.menu_view = at(-200, street_u(40));
   layout.style = {{"skirt_y", -1.5}};
   layout.sign_zones = Json::array(
-      {{{"x", meta_round(times_square.x)},
-        {"z", meta_round(times_square.z)},
-        {"r", 260},
-        {"count", 70},
-        {"colors", Json::array({Json::array({1.0, 0.96, 0.9}), Json::array({0.32, 0.52, 0.96})})}},
-       {{"x", meta_round(at(-280, street_u(34)).x)},
-        {"z", meta_round(at(-280, street_u(34)).z)},
-        {"r", 180},
-        {"count", 24},
-        {"colors", Json::array({Json::array({1.0, 0.82, 0.56})})}}});
+      {sign_zone(times_square, 260, 70,
+                 Json::array({Json::array({1.0, 0.96, 0.9}), Json::array({0.32, 0.52, 0.96})})),
+       sign_zone(at(-280, street_u(34)), 180, 24, Json::array({Json::array({1.0, 0.82, 0.56})}))});
   layout.special_roads = Json::array();
   compose_meta(map, layout);
 

@@ -21,6 +21,13 @@ struct Patchwork {
   // Class and width of a patch's streets; every fourth line gets `major`.
   LineRoad minor{1, 8.0};
   LineRoad major{2, 12.0};
+
+  void set_box(GroundPoint from, GroundPoint to) {
+    x0 = from.x;
+    z0 = from.z;
+    x1 = to.x;
+    z1 = to.z;
+  }
 };
 
 void lay_patchwork(MapBuilder& map, Rng& rng, const Patchwork& patches, const BlockLook& look);

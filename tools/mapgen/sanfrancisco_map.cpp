@@ -222,17 +222,9 @@ GroundLook build_sanfrancisco(MapBuilder& map) {
 
   // The Mission, Bernal Heights and the south: smaller grids in many directions.
   // Patchwork bounds are map positions.
-  auto set_bounds = [&](Patchwork& pw, double x0, double z0, double x1, double z1) {
-    const GroundPoint from = SHIFT.on_map(x0, z0);
-    const GroundPoint to = SHIFT.on_map(x1, z1);
-    pw.x0 = from.x;
-    pw.z0 = from.z;
-    pw.x1 = to.x;
-    pw.z1 = to.z;
-  };
   Patchwork south;
   // Down to the bottom of the map.
-  set_bounds(south, 2000, 10300, 15500, SHIFT.to_city(0, map.size()).z);
+  south.set_box(SHIFT.on_map(2000, 10300), SHIFT.on_map(15500, SHIFT.to_city(0, map.size()).z));
   south.cell = 1000.0;
   south.base_rot = 0.0;
   south.rot_spread = 0.35;
@@ -251,7 +243,7 @@ GroundLook build_sanfrancisco(MapBuilder& map) {
 
   // Sausalito on the Marin shore.
   Patchwork sausalito;
-  set_bounds(sausalito, 6800, 2200, 9200, 3800);
+  sausalito.set_box(SHIFT.on_map(6800, 2200), SHIFT.on_map(9200, 3800));
   sausalito.cell = 700.0;
   sausalito.base_rot = 0.6;
   sausalito.rot_spread = 0.3;
@@ -303,14 +295,9 @@ GroundLook build_sanfrancisco(MapBuilder& map) {
   layout.tutorial = SHIFT.on_map(11100, 8250);
   layout.menu_view = SHIFT.on_map(11500, 8600);
   layout.style = {{"skirt_y", -1.5}};
-  auto sign_zone = [&](double x, double z, int r, int count, Json colors) {
-    const GroundPoint p = SHIFT.on_map(x, z);
-    return Json{
-        {"x", meta_round(p.x)}, {"z", meta_round(p.z)}, {"r", r}, {"count", count}, {"colors", colors}};
-  };
-  layout.sign_zones =
-      Json::array({sign_zone(11400, 8920, 230, 50, Json::array({Json::array({1.0, 0.78, 0.48})})),
-                   sign_zone(11650, 8300, 180, 40, Json::array({Json::array({0.96, 0.25, 0.18})}))});
+  layout.sign_zones = Json::array(
+      {sign_zone(SHIFT.on_map(11400, 8920), 230, 50, Json::array({Json::array({1.0, 0.78, 0.48})})),
+       sign_zone(SHIFT.on_map(11650, 8300), 180, 40, Json::array({Json::array({0.96, 0.25, 0.18})}))});
   compose_meta(map, layout);
 
   GroundLook ground;

@@ -230,12 +230,7 @@ GroundLook build_tokyo(MapBuilder& map) {
   const auto wild = SHIFT.in_city([](double x, double z) { return is_water_at(x, z) || in_meiji(x, z); });
   auto open_land = [&](double x, double z) { return !wild(x, z) && map.cover_at(x, z) == LandCover::urban; };
   Patchwork inner;
-  const GroundPoint inner_from = SHIFT.on_map(6000, 6000);
-  const GroundPoint inner_to = SHIFT.on_map(14000, 14000);
-  inner.x0 = inner_from.x;
-  inner.z0 = inner_from.z;
-  inner.x1 = inner_to.x;
-  inner.z1 = inner_to.z;
+  inner.set_box(SHIFT.on_map(6000, 6000), SHIFT.on_map(14000, 14000));
   inner.cell = 650.0;
   inner.base_rot = 0.05;
   inner.rot_spread = 0.5;
@@ -299,15 +294,10 @@ GroundLook build_tokyo(MapBuilder& map) {
   layout.tutorial = SHIFT.on_map(9800, 10350);
   layout.menu_view = SHIFT.on_map(9600, 10000);
   layout.style = {{"skirt_y", -8.0}};
-  auto sign_zone = [&](double x, double z, int r, int count, Json colors) {
-    const GroundPoint p = SHIFT.on_map(x, z);
-    return Json{
-        {"x", meta_round(p.x)}, {"z", meta_round(p.z)}, {"r", r}, {"count", count}, {"colors", colors}};
-  };
-  layout.sign_zones =
-      Json::array({sign_zone(10330, 9480, 260, 80, colours({{1.0, 0.3, 0.52}, {0.25, 0.68, 1.0}})),
-                   sign_zone(10420, 9960, 200, 50, colours({{1.0, 0.8, 0.3}})),
-                   sign_zone(10800, 13400, 220, 60, colours({{0.7, 0.9, 1.0}}))});
+  layout.sign_zones = Json::array(
+      {sign_zone(SHIFT.on_map(10330, 9480), 260, 80, colours({{1.0, 0.3, 0.52}, {0.25, 0.68, 1.0}})),
+       sign_zone(SHIFT.on_map(10420, 9960), 200, 50, colours({{1.0, 0.8, 0.3}})),
+       sign_zone(SHIFT.on_map(10800, 13400), 220, 60, colours({{0.7, 0.9, 1.0}}))});
   compose_meta(map, layout);
 
   GroundLook ground;
