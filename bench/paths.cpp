@@ -78,12 +78,32 @@ MapData generated_city() {
   return map;
 }
 
+struct Square {
+  double x0 = 0.0, z0 = 0.0, x1 = 0.0, z1 = 0.0;
+};
+
 struct City {
   MapData map;
   std::string source;
   double extent_min = 0.0;  // the square holding the streets the queries use
   double extent_max = 0.0;
+  Square battle;  // where a battle's units move: its objectives and spawn points, 500 m around
 };
+
+Square battle_square(const MapMeta& meta) {
+  Square square{1e18, 1e18, -1e18, -1e18};
+  const auto take = [&](double x, double z) {
+    square = {std::min(square.x0, x), std::min(square.z0, z), std::max(square.x1, x), std::max(square.z1, z)};
+  };
+  for (const auto& objective : meta.objectives.value_or(std::vector<MapObjective>{})) {
+    if (objective.x && objective.z) take(*objective.x, *objective.z);
+  }
+  for (const auto* points : {&meta.blue_spawns, &meta.yellow_spawns, &meta.red_spawns}) {
+    for (const GroundPoint& p : *points) take(p.x, p.z);
+  }
+  if (meta.rally) take(meta.rally->x, meta.rally->z);
+  return {square.x0 - 500.0, square.z0 - 500.0, square.x1 + 500.0, square.z1 + 500.0};
+}
 
 const City& city() {
   static const City loaded = [] {
@@ -93,11 +113,13 @@ const City& city() {
       c.source = "manhattan";
       c.extent_min = 0.1 * c.map.size_m;
       c.extent_max = 0.9 * c.map.size_m;
+      c.battle = battle_square(c.map.meta);
     } else {
       c.map = generated_city();
       c.source = "generated";
       c.extent_min = 5000.0;
       c.extent_max = 15000.0;
+      c.battle = {8000.0, 8000.0, 12000.0, 12000.0};
     }
     std::fprintf(stderr, "map: %s, %d buildings, %d trees, %.0f m\n", c.source.c_str(), c.map.building_count(),
                  c.map.tree_n, c.map.size_m);
@@ -146,12 +168,11 @@ struct Query {
   GroundPoint start, goal;
 };
 
-std::vector<Query> random_queries(const City& c, int count) {
+std::vector<Query> random_queries(const Square& square, int count) {
   Rng rng(1234);
   std::vector<Query> queries;
   const auto point = [&] {
-    const double span = c.extent_max - c.extent_min;
-    return GroundPoint{c.extent_min + span * rng.randf(), c.extent_min + span * rng.randf()};
+    return GroundPoint{square.x0 + (square.x1 - square.x0) * rng.randf(), square.z0 + (square.z1 - square.z0) * rng.randf()};
   };
   for (int k = 0; k < count; ++k) {
     const GroundPoint start = point();
@@ -187,9 +208,12 @@ void BM_GridBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_GridBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_FindPath(benchmark::State& state) {
+Square whole_map(const City& c) { return {c.extent_min, c.extent_min, c.extent_max, c.extent_max}; }
+
+// 1000 random pairs over the whole map (BM_FindPath) or within the battle's square (BM_FindPathInBattle).
+void find_paths(benchmark::State& state, const Square& square) {
   CoverGrid& g = grid();
-  const auto queries = random_queries(city(), 1000);
+  const auto queries = random_queries(square, 1000);
   std::vector<double> times;
   int found = 0;
   for (auto _ : state) {
@@ -208,7 +232,16 @@ void BM_FindPath(benchmark::State& state) {
   state.counters["found"] = found;
   state.counters["grid_MB_after"] = grid_mb(g);  // with the search buffers grown by the queries
 }
+
+void BM_FindPath(benchmark::State& state) { find_paths(state, whole_map(city())); }
 BENCHMARK(BM_FindPath)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_FindPathInBattle(benchmark::State& state) {
+  const Square& battle = city().battle;
+  find_paths(state, battle);
+  state.counters["square_km"] = std::max(battle.x1 - battle.x0, battle.z1 - battle.z0) / 1000.0;
+}
+BENCHMARK(BM_FindPathInBattle)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A random point of the main region within the query square.
 GroundPoint main_region_point(const CoverGrid& g, Rng& rng) {
@@ -283,7 +316,7 @@ BENCHMARK(BM_UnreachableGoal)->Unit(benchmark::kMillisecond)->Iterations(3);
 // them: plain A* is slow).
 void BM_JumpVersusPlain(benchmark::State& state) {
   CoverGrid& g = grid();
-  const auto queries = random_queries(city(), 200);
+  const auto queries = random_queries(whole_map(city()), 200);
   std::vector<std::pair<GridCell, GridCell>> cells;
   for (const Query& q : queries) {
     const GroundPoint s = g.snap_to_main(q.start.x, q.start.z);

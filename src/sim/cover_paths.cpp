@@ -38,55 +38,71 @@ void CoverGrid::compute_main_component() {
   main_root.assign(count, -1);
   main_id = -1;
   const int side = GPN;
-  const auto free_at = [&](int i, int j) {
-    return i >= 0 && j >= 0 && i < side && j < side && path_blocked[static_cast<std::size_t>(j * side + i)] == 0;
-  };
 
-  // Regions: breadth-first floods over the eight neighbours under the finder's corner rule. The roots
-  // are not needed yet, so their storage holds the flood's queue.
-  std::vector<std::int32_t>& queue = main_root;
-  int next_label = 0;
-  std::size_t main_size = 0;
-  for (std::size_t start = 0; start < count; ++start) {
-    if (path_blocked[start] != 0 || comp_label[start] >= 0) continue;
-    const int label = next_label++;
-    std::size_t tail = 0;
-    queue[tail++] = static_cast<std::int32_t>(start);
-    comp_label[start] = label;
-    for (std::size_t head = 0; head < tail; ++head) {
-      const int cell = queue[head];
-      const int i = cell % side;
-      const int j = cell / side;
-      // Free neighbours by offset (dx + 1, dz + 1); a diagonal also needs both cells beside it.
-      bool open[3][3];
-      if (i > 0 && j > 0 && i + 1 < side && j + 1 < side) {
-        for (int dz = -1; dz <= 1; ++dz) {
-          const std::uint8_t* row = &path_blocked[static_cast<std::size_t>(cell + dz * side)];
-          for (int dx = -1; dx <= 1; ++dx) open[dz + 1][dx + 1] = row[dx] == 0;
-        }
-      } else {
-        for (int dz = -1; dz <= 1; ++dz) {
-          for (int dx = -1; dx <= 1; ++dx) open[dz + 1][dx + 1] = free_at(i + dx, j + dz);
-        }
+  // Regions. Under the corner rule a diagonal step joins only cells that its two side cells join as
+  // well, so the regions are those of the four straight neighbours: runs of free cells along each row,
+  // joined with the runs of the row before that share a column. Labels go to the regions in the order
+  // of their first cell, as a flood from each unlabelled cell in index order would give them.
+  struct Run {
+    int row, first, last;  // cells first..last of the row
+    int parent;
+  };
+  std::vector<Run> runs;
+  const auto root_of = [&](int r) {
+    while (runs[static_cast<std::size_t>(r)].parent != r) {
+      auto& parent = runs[static_cast<std::size_t>(r)].parent;
+      parent = runs[static_cast<std::size_t>(parent)].parent;
+      r = parent;
+    }
+    return r;
+  };
+  std::size_t previous_row = 0;  // first run of the row before
+  for (int j = 0; j < side; ++j) {
+    const std::size_t row_start = runs.size();
+    const std::uint8_t* row = &path_blocked[static_cast<std::size_t>(j) * static_cast<std::size_t>(side)];
+    for (int i = 0; i < side;) {
+      if (row[i] != 0) {
+        ++i;
+        continue;
       }
-      for (int dz = -1; dz <= 1; ++dz) {
-        for (int dx = -1; dx <= 1; ++dx) {
-          if ((dx == 0 && dz == 0) || !open[dz + 1][dx + 1]) continue;
-          if (dx != 0 && dz != 0 && (!open[1][dx + 1] || !open[dz + 1][1])) continue;
-          const int next = cell + dz * side + dx;
-          auto& next_label_ref = comp_label[static_cast<std::size_t>(next)];
-          if (next_label_ref >= 0) continue;
-          next_label_ref = label;
-          queue[tail++] = next;
-        }
+      const int first = i;
+      while (i < side && row[i] == 0) ++i;
+      const auto id = static_cast<int>(runs.size());
+      runs.push_back({j, first, i - 1, id});
+    }
+    // Joins with the overlapping runs above, both lists in column order.
+    std::size_t above = previous_row;
+    for (std::size_t r = row_start; r < runs.size(); ++r) {
+      while (above < row_start && runs[above].last < runs[r].first) ++above;
+      for (std::size_t k = above; k < row_start && runs[k].first <= runs[r].last; ++k) {
+        const int a = root_of(static_cast<int>(k));
+        const int b = root_of(static_cast<int>(r));
+        if (a != b) runs[static_cast<std::size_t>(std::max(a, b))].parent = std::min(a, b);
       }
     }
-    if (tail > main_size) {
-      main_size = tail;
-      main_id = label;
+    previous_row = row_start;
+  }
+  // Each region takes the next label at the first of its runs in index order.
+  std::vector<std::int32_t> run_label(runs.size(), -1);
+  std::vector<std::size_t> region_size;
+  std::size_t main_size = 0;
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const auto root = static_cast<std::size_t>(root_of(static_cast<int>(r)));
+    if (run_label[root] < 0) {
+      run_label[root] = static_cast<std::int32_t>(region_size.size());
+      region_size.push_back(0);
+    }
+    const std::int32_t label = run_label[root];
+    region_size[static_cast<std::size_t>(label)] += static_cast<std::size_t>(runs[r].last - runs[r].first + 1);
+    const auto row_cells = comp_label.begin() + static_cast<std::ptrdiff_t>(runs[r].row) * side;
+    std::fill(row_cells + runs[r].first, row_cells + runs[r].last + 1, label);
+  }
+  for (std::size_t label = 0; label < region_size.size(); ++label) {
+    if (region_size[label] > main_size) {
+      main_size = region_size[label];
+      main_id = static_cast<int>(label);
     }
   }
-  std::fill(main_root.begin(), main_root.end(), -1);
   astar.build_landmarks(comp_label, main_id, kMainLandmarks);
   if (main_id < 0) return;
 

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -53,6 +55,65 @@ TEST(CoverPaths, RegionsFollowTheCornerRuleAndTheLargestIsMain) {
   halves.compute_main_component();
   EXPECT_EQ(halves.main_id, 0);
   EXPECT_EQ(halves.comp_label[0], 0);
+}
+
+// The regions as the rules describe them: a breadth-first flood over the eight neighbours from each
+// unlabelled free cell in index order, a diagonal neighbour joining only past two free side cells.
+std::vector<std::int32_t> flooded_regions(const CoverGrid& grid) {
+  const int side = grid.GPN;
+  const auto free_at = [&](int i, int j) {
+    return i >= 0 && j >= 0 && i < side && j < side && grid.path_blocked[static_cast<std::size_t>(j * side + i)] == 0;
+  };
+  std::vector<std::int32_t> labels(grid.path_blocked.size(), -1);
+  std::int32_t next = 0;
+  for (int start = 0; start < side * side; ++start) {
+    if (!free_at(start % side, start / side) || labels[static_cast<std::size_t>(start)] >= 0) continue;
+    std::vector<int> queue{start};
+    labels[static_cast<std::size_t>(start)] = next;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+      const int i = queue[head] % side;
+      const int j = queue[head] / side;
+      for (int dj = -1; dj <= 1; ++dj) {
+        for (int di = -1; di <= 1; ++di) {
+          if (!free_at(i + di, j + dj) || (di != 0 && dj != 0 && (!free_at(i + di, j) || !free_at(i, j + dj)))) continue;
+          auto& label = labels[static_cast<std::size_t>((j + dj) * side + i + di)];
+          if (label >= 0) continue;
+          label = next;
+          queue.push_back((j + dj) * side + i + di);
+        }
+      }
+    }
+    ++next;
+  }
+  return labels;
+}
+
+// Combs, rings and diagonal gaps on random grids: the labels, their order and the main region match the
+// flood's.
+TEST(CoverPaths, RegionsMatchTheFloodOnRandomGrids) {
+  Rng rng(77);
+  for (int round = 0; round < 40; ++round) {
+    std::vector<testing_grids::Box> boxes;
+    const int count = 5 + static_cast<int>(rng.randi() % 60);
+    for (int b = 0; b < count; ++b) {
+      const int i0 = static_cast<int>(rng.randi() % 40);
+      const int j0 = static_cast<int>(rng.randi() % 40);
+      boxes.push_back(cells_box(i0, j0, i0 + static_cast<int>(rng.randi() % 6), j0 + static_cast<int>(rng.randi() % 6)));
+    }
+    CoverGrid grid = city_grid(boxes);
+    grid.compute_main_component();
+    const std::vector<std::int32_t> expected = flooded_regions(grid);
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_EQ(grid.comp_label, expected);
+    std::vector<int> sizes;
+    for (const std::int32_t label : expected) {
+      if (label < 0) continue;
+      if (static_cast<std::size_t>(label) >= sizes.size()) sizes.resize(static_cast<std::size_t>(label) + 1, 0);
+      ++sizes[static_cast<std::size_t>(label)];
+    }
+    const auto largest = std::max_element(sizes.begin(), sizes.end());
+    EXPECT_EQ(grid.main_id, sizes.empty() ? -1 : static_cast<int>(largest - sizes.begin()));
+  }
 }
 
 TEST(CoverPaths, WaypointsAlongAStreetAndWithinACell) {
