@@ -41,12 +41,7 @@ struct Field {
 
   explicit Field(std::string_view id) {
     loaded = map.load_all(id);
-    if (!loaded) return;
-    if (!map.is_legacy) grid.use_city_settings();
-    grid.build(map.builds, map.size_m);
-    grid.add_trees(map.trees, map.tree_n);
-    grid.mark_water(&map);
-    grid.compute_main_component();
+    if (loaded) grid.build_for_map(map);
   }
 };
 

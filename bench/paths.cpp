@@ -47,6 +47,7 @@ void reset_peak() {
 MapData generated_city() {
   MapData map;
   map.map_id = "generated";
+  map.meta.present = true;  // a city map: its grids take the city settings
   map.size_m = 20000.0;
   Rng rng(20000);
   for (int b = 0; b < 6000; ++b) {
@@ -85,8 +86,7 @@ struct Square {
 struct City {
   MapData map;
   std::string source;
-  double extent_min = 0.0;  // the square holding the streets the queries use
-  double extent_max = 0.0;
+  Square streets;  // the square holding the streets the whole-map queries use
   Square battle;  // where a battle's units move: its objectives and spawn points, 500 m around
 };
 
@@ -111,14 +111,12 @@ const City& city() {
     if (std::filesystem::exists(data_path("maps/manhattan/map.json")) && c.map.load_all("manhattan").ok &&
         c.map.map_id == "manhattan") {
       c.source = "manhattan";
-      c.extent_min = 0.1 * c.map.size_m;
-      c.extent_max = 0.9 * c.map.size_m;
+      c.streets = {0.1 * c.map.size_m, 0.1 * c.map.size_m, 0.9 * c.map.size_m, 0.9 * c.map.size_m};
       c.battle = battle_square(c.map.meta);
     } else {
       c.map = generated_city();
       c.source = "generated";
-      c.extent_min = 5000.0;
-      c.extent_max = 15000.0;
+      c.streets = {5000.0, 5000.0, 15000.0, 15000.0};
       c.battle = {8000.0, 8000.0, 12000.0, 12000.0};
     }
     std::fprintf(stderr, "map: %s, %d buildings, %d trees, %.0f m\n", c.source.c_str(), c.map.building_count(),
@@ -128,18 +126,10 @@ const City& city() {
   return loaded;
 }
 
-void build_grid(CoverGrid& grid, const MapData& map) {
-  grid.use_city_settings();
-  grid.build(map.builds, map.size_m);
-  grid.add_trees(map.trees, map.tree_n);
-  grid.mark_water(&map);
-  grid.compute_main_component();
-}
-
 CoverGrid& grid() {
   static CoverGrid built = [] {
     CoverGrid g;
-    build_grid(g, city().map);
+    g.build_for_map(city().map);
     return g;
   }();
   return built;
@@ -168,15 +158,16 @@ struct Query {
   GroundPoint start, goal;
 };
 
+GroundPoint random_point(const Square& square, Rng& rng) {
+  return {square.x0 + (square.x1 - square.x0) * rng.randf(), square.z0 + (square.z1 - square.z0) * rng.randf()};
+}
+
 std::vector<Query> random_queries(const Square& square, int count) {
   Rng rng(1234);
   std::vector<Query> queries;
-  const auto point = [&] {
-    return GroundPoint{square.x0 + (square.x1 - square.x0) * rng.randf(), square.z0 + (square.z1 - square.z0) * rng.randf()};
-  };
   for (int k = 0; k < count; ++k) {
-    const GroundPoint start = point();
-    queries.push_back({start, point()});
+    const GroundPoint start = random_point(square, rng);
+    queries.push_back({start, random_point(square, rng)});
   }
   return queries;
 }
@@ -193,22 +184,21 @@ void BM_GridBuild(benchmark::State& state) {
   const double before = status_mb("VmRSS");
   {
     CoverGrid measured;
-    build_grid(measured, map);
+    measured.build_for_map(map);
     state.counters["grid_MB"] = grid_mb(measured);
     state.counters["resident_MB"] = status_mb("VmRSS") - before;
     state.counters["peak_MB"] = status_mb("VmHWM") - before;
-    measured.find_path(city().extent_min, city().extent_min, city().extent_max, city().extent_max);
+    const Square& streets = city().streets;
+    measured.find_path(streets.x0, streets.z0, streets.x1, streets.z1);
     state.counters["with_search_MB"] = status_mb("VmRSS") - before;
   }
   for (auto _ : state) {
     CoverGrid g;
-    build_grid(g, map);
+    g.build_for_map(map);
     benchmark::DoNotOptimize(g.main_id);
   }
 }
 BENCHMARK(BM_GridBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-Square whole_map(const City& c) { return {c.extent_min, c.extent_min, c.extent_max, c.extent_max}; }
 
 // 1000 random pairs over the whole map (BM_FindPath) or within the battle's square (BM_FindPathInBattle).
 void find_paths(benchmark::State& state, const Square& square) {
@@ -233,7 +223,7 @@ void find_paths(benchmark::State& state, const Square& square) {
   state.counters["grid_MB_after"] = grid_mb(g);  // with the search buffers grown by the queries
 }
 
-void BM_FindPath(benchmark::State& state) { find_paths(state, whole_map(city())); }
+void BM_FindPath(benchmark::State& state) { find_paths(state, city().streets); }
 BENCHMARK(BM_FindPath)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_FindPathInBattle(benchmark::State& state) {
@@ -245,10 +235,8 @@ BENCHMARK(BM_FindPathInBattle)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A random point of the main region within the query square.
 GroundPoint main_region_point(const CoverGrid& g, Rng& rng) {
-  const City& c = city();
   for (;;) {
-    const GroundPoint p{c.extent_min + (c.extent_max - c.extent_min) * rng.randf(),
-                        c.extent_min + (c.extent_max - c.extent_min) * rng.randf()};
+    const GroundPoint p = random_point(city().streets, rng);
     if (g.in_main_component(p.x, p.z) && g.segment_clear(p.x, p.z, p.x, p.z)) return p;
   }
 }
@@ -294,7 +282,7 @@ void BM_UnreachableGoal(benchmark::State& state) {
   }
   const GridCell goal{enclosed % g.GPN, enclosed / g.GPN};
   const GroundPoint goal_point{(goal.i + 0.5) * g.GP, (goal.j + 0.5) * g.GP};
-  const GroundPoint start = g.snap_to_main(city().extent_min + 500, city().extent_min + 500);
+  const GroundPoint start = g.snap_to_main(city().streets.x0 + 500, city().streets.z0 + 500);
   const GridCell start_cell{static_cast<int>(start.x / g.GP), static_cast<int>(start.z / g.GP)};
   double with_regions = 0.0;
   double search_only = 0.0;
@@ -316,7 +304,7 @@ BENCHMARK(BM_UnreachableGoal)->Unit(benchmark::kMillisecond)->Iterations(3);
 // them: plain A* is slow).
 void BM_JumpVersusPlain(benchmark::State& state) {
   CoverGrid& g = grid();
-  const auto queries = random_queries(whole_map(city()), 200);
+  const auto queries = random_queries(city().streets, 200);
   std::vector<std::pair<GridCell, GridCell>> cells;
   for (const Query& q : queries) {
     const GroundPoint s = g.snap_to_main(q.start.x, q.start.z);

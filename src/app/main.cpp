@@ -18,13 +18,6 @@ struct Options {
   std::vector<std::string> unknown;
 };
 
-bool is_check_run_option(const std::string& arg) {
-  for (const quarn::CheckRun& run : quarn::check_runs()) {
-    if (arg == run.option) return true;
-  }
-  return false;
-}
-
 // Options count the same before and after a "--" separator.
 Options read_options() {
   Options options;
@@ -32,7 +25,7 @@ Options read_options() {
     for (const auto& arg : *list) {
       if (arg == "--help" || arg == "-h") {
         options.help = true;
-      } else if (is_check_run_option(arg)) {
+      } else if (quarn::find_check_run({arg}) != nullptr) {
         options.check_runs.push_back(arg);
       } else {
         options.unknown.push_back(arg);

@@ -22,16 +22,19 @@ double AirOperations::_ad_min_range(const Unit* unit) const {
   return AD_MIN_RANGE(unit ? _type_id_of(*unit) : std::string_view());
 }
 
+double AirOperations::_ad_jammed_range(const Unit& unit) const {
+  double range = unit.wpn->air_defence_range();
+  if (_aa_seeker(unit) != "radar" || !game || !game->ew) return range;
+  const double jam = game->ew->strength_at(unit.team, unit.x, unit.z, "radar");
+  if (jam > 0.01) range *= 1.0 - (1.0 - EwArm::RADAR_RANGE_MUL) * std::clamp(jam, 0.0, 1.0);
+  return range;
+}
+
 double AirOperations::_ad_range(const Unit* unit, std::string_view target_kind, const Aircraft* plane) const {
   if (!unit || !unit->wpn) return 0.0;
-  double range = unit->wpn->air_defence_range();
-  if (_aa_seeker(*unit) != "radar") return range;
-  if (game && game->ew) {
-    const double jam = game->ew->strength_at(unit->team, unit->x, unit->z, "radar");
-    if (jam > 0.01) range *= 1.0 - (1.0 - EwArm::RADAR_RANGE_MUL) * std::clamp(jam, 0.0, 1.0);
-  }
-  if (target_kind == "air" && plane) range *= plane->stealth;
-  return range;
+  const double range = _ad_jammed_range(*unit);
+  const bool stealthy = target_kind == "air" && plane && _aa_seeker(*unit) == "radar";
+  return stealthy ? range * plane->stealth : range;
 }
 
 bool AirOperations::_ad_can_engage(const Unit* unit, std::string_view target_kind, const Aircraft* plane,
@@ -53,8 +56,15 @@ void AirOperations::_tick_air_defense(double /*dt*/) {
     if ((kind != "aa" && kind != "sam") || !has_aa_weapon(unit)) continue;
     if (unit.riding || unit.rounds < 1.0 || unit.suppress >= SUPPRESS_LOCKOUT) continue;
     const std::string seeker = _aa_seeker(unit);
-    if (seeker == "radar" && unit.radar_off) continue;
+    const bool radar = seeker == "radar";
+    if (radar && unit.radar_off) continue;
 
+    // The unit is ready: of _ad_can_engage only the distance window and a helicopter's sight line are left.
+    const double min_range = _ad_min_range(&unit);
+    const double reach = _ad_jammed_range(unit);
+    const auto in_window = [min_range](double distance, double range) {
+      return distance >= min_range && distance <= range;
+    };
     // The strictly nearest target wins, so aircraft come before helicopters on equal distances.
     Aircraft* plane = nullptr;
     Unit* heli = nullptr;
@@ -62,7 +72,7 @@ void AirOperations::_tick_air_defense(double /*dt*/) {
     for (const auto& craft : aircraft) {
       if (craft->dead || !_is_enemy(unit.team, craft->team)) continue;
       const double distance = std::hypot(craft->x - unit.x, craft->z - unit.z);
-      if (distance < nearest && _ad_can_engage(&unit, "air", craft.get(), nullptr, distance)) {
+      if (distance < nearest && in_window(distance, radar ? reach * craft->stealth : reach)) {
         nearest = distance;
         plane = craft.get();
       }
@@ -70,8 +80,9 @@ void AirOperations::_tick_air_defense(double /*dt*/) {
     for (Unit& other : game->units) {
       if (&other == &unit || other.dead || !other.type || other.type->kind_key() != "heli") continue;
       if (!_is_enemy(unit.team, other.team)) continue;
-      const double distance = std::hypot(other.x - unit.x, other.z - unit.z);
-      if (distance < nearest && _ad_can_engage(&unit, "heli", nullptr, &other, distance)) {
+      const double distance = planar_distance(other, unit);
+      if (distance < nearest && in_window(distance, reach) &&
+          game->_los_clear(unit.x, unit.z, other.x, other.z)) {
         nearest = distance;
         plane = nullptr;
         heli = &other;

@@ -12,11 +12,7 @@ namespace quarn {
 
 namespace {
 
-double ground_distance(const Unit& unit, double x, double z) { return std::hypot(unit.x - x, unit.z - z); }
-
 std::string heli_name(const Unit& unit) { return unit.type ? unit.type->name_or_role("直升机") : "直升机"; }
-
-bool is_heli(const Unit& unit) { return unit.type && unit.type->kind_key() == "heli"; }
 
 }  // namespace
 
@@ -43,24 +39,8 @@ void AirOperations::_tick_heli_air(Unit& unit, double dt) {
 
 // The strictly nearest hostile aircraft, else helicopter, within the missile's reach; no stealth, no sight.
 void AirOperations::_heli_fire_aam(Unit& heli, const AirWeapon& weapon) {
-  AirTarget target;
-  double best = std::numeric_limits<double>::infinity();
-  for (const auto& craft : aircraft) {
-    if (craft->dead || !_is_enemy(heli.team, craft->team)) continue;
-    const double d = std::hypot(craft->x - heli.x, craft->z - heli.z);
-    if (d <= weapon.range && d < best) {
-      target = {"plane", craft->id, nullptr};
-      best = d;
-    }
-  }
-  for (Unit& unit : game->units) {
-    if (&unit == &heli || unit.dead || !is_heli(unit) || !_is_enemy(heli.team, unit.team)) continue;
-    const double d = ground_distance(unit, heli.x, heli.z);
-    if (d <= weapon.range && d < best) {
-      target = {"heli", "", &unit};
-      best = d;
-    }
-  }
+  double best = 0.0;
+  const AirTarget target = _nearest_air_target(heli.team, heli.x, heli.z, weapon.range, false, &heli, best);
   if (target.empty()) return;
   --heli.air_aam;
   heli.air_aam_cd = weapon.cooldown;
@@ -90,7 +70,7 @@ void AirOperations::_heli_fire_rockets(Unit& heli, const AirWeapon& weapon, int 
   for (Unit& unit : game->units) {
     if (unit.dead || unit.riding || !_is_enemy(heli.team, unit.team)) continue;
     if ((unit.type && unit.type->flies()) || !(unit.spotted || unit.revealed > 0.0)) continue;
-    const double d = ground_distance(unit, heli.x, heli.z);
+    const double d = planar_distance(unit, heli);
     if (d <= weapon.range && d < best) {
       target = &unit;
       best = d;

@@ -94,6 +94,29 @@ void AirOperations::_tick_strike(Aircraft& craft, double dt) {
 
 // ---- Patrol.
 
+AirTarget AirOperations::_nearest_air_target(int team, double x, double z, double reach, bool stealth_counts,
+                                             const Unit* self, double& distance) const {
+  AirTarget best;
+  distance = std::numeric_limits<double>::infinity();
+  for (const auto& other : aircraft) {
+    if (other->dead || !_is_enemy(team, other->team)) continue;
+    const double d = ground_distance(other->x, other->z, x, z);
+    if (d <= (stealth_counts ? reach * other->stealth : reach) && d < distance) {
+      best = {"plane", other->id, nullptr};
+      distance = d;
+    }
+  }
+  for (Unit& unit : game->units) {
+    if (&unit == self || unit.dead || kind_of(unit) != "heli" || !_is_enemy(team, unit.team)) continue;
+    const double d = ground_distance(unit.x, unit.z, x, z);
+    if (d <= reach && d < distance) {
+      best = {"heli", "", &unit};
+      distance = d;
+    }
+  }
+  return best;
+}
+
 // The nearest hostile aircraft within the detection range times its stealth, else the nearest hostile
 // helicopter within the plain range; aircraft win ties.
 AirTarget AirOperations::_cap_pick(const Aircraft& craft) const {
@@ -101,26 +124,9 @@ AirTarget AirOperations::_cap_pick(const Aircraft& craft) const {
   for (const AirWeapon& weapon : craft.weapons) {
     if (weapon.type == "aam" && weapon.ammo > 0) detection = std::max(detection, weapon.range);
   }
-  AirTarget best;
-  if (detection <= 0.0) return best;
-  double best_distance = std::numeric_limits<double>::infinity();
-  for (const auto& other : aircraft) {
-    if (other->dead || !_is_enemy(craft.team, other->team)) continue;
-    const double d = ground_distance(other->x, other->z, craft.x, craft.z);
-    if (d <= detection * other->stealth && d < best_distance) {
-      best = {"plane", other->id, nullptr};
-      best_distance = d;
-    }
-  }
-  for (Unit& unit : game->units) {
-    if (unit.dead || kind_of(unit) != "heli" || !_is_enemy(craft.team, unit.team)) continue;
-    const double d = ground_distance(unit.x, unit.z, craft.x, craft.z);
-    if (d <= detection && d < best_distance) {
-      best = {"heli", "", &unit};
-      best_distance = d;
-    }
-  }
-  return best;
+  if (detection <= 0.0) return {};
+  double distance = 0.0;
+  return _nearest_air_target(craft.team, craft.x, craft.z, detection, true, nullptr, distance);
 }
 
 void AirOperations::_tick_cap(Aircraft& craft, double dt) {

@@ -129,6 +129,10 @@ class AirOperations : public AirArm {
   void _steer_pattern(Aircraft& craft, double dt);
   Unit* _strike_pick(const Aircraft& craft) const;
   AirTarget _cap_pick(const Aircraft& craft) const;
+  // The strictly nearest living hostile aircraft or helicopter other than self within reach of a point (for
+  // an aircraft, reach times its stealth when stealth counts); aircraft win ties. distance is its distance.
+  AirTarget _nearest_air_target(int team, double x, double z, double reach, bool stealth_counts,
+                                const Unit* self, double& distance) const;
   // A missile of a weapon leaving a point; its target is filled in by the caller.
   static AirMissile _new_missile(std::string_view kind, int team, std::string_view seeker, MarkPoint from,
                                  double flight_time, const AirWeapon& weapon);
@@ -138,6 +142,8 @@ class AirOperations : public AirArm {
   void _heli_rearm(Unit& heli, double dt);
 
   // Ground air defence, missiles and bombs.
+  // The range of a unit with a weapon before stealth: the weapon's, cut by radar jamming for a radar seeker.
+  double _ad_jammed_range(const Unit& unit) const;
   void _resolve_arm(const AirMissile& missile);
   void _draw_missile(AirMissile& missile, double dt);
   std::string _next_trail_id(std::string_view prefix);

@@ -15,7 +15,6 @@
 #include "checks/check_text.h"
 #include "checks/headless_scenario.h"
 #include "core/json_util.h"
-#include "sim/ai_build_order.h"
 #include "sim/ai_config.h"
 
 namespace quarn {
@@ -39,10 +38,6 @@ bool offers(const std::vector<AirOption>& options, std::string_view type_id,
     return std::any_of(option->loadouts.begin(), option->loadouts.end(),
                        [&](const LoadoutSummary& loadout) { return loadout.id == id; });
   });
-}
-
-bool lists(const std::array<std::string_view, AI_BUILD_ORDER_LEN>& order, std::string_view id) {
-  return std::find(order.begin(), order.end(), id) != order.end();
 }
 
 bool hurt(const Unit* unit) {
@@ -439,8 +434,7 @@ void AirTest::helicopter_stores_and_rearming() {
 
   Unit* target = spawn("ru_inf", {std::clamp(heli->x + 450, 100.0, s - 100), heli->z}, 1);
   if (!target) return;
-  target->rounds = 0;
-  target->rounds2 = 0;
+  silence(*target);
   target->spotted = true;
   target->revealed = 3;
   heli->rounds = 0;
@@ -469,11 +463,7 @@ void AirTest::helicopter_stores_and_rearming() {
         fmt::format("hp={} rounds={} rk={} aam={}", snapped(heli->hp, 0), snapped(heli->rounds, 1),
                     heli->air_rockets, heli->air_aam));
 
-  GroundPoint far{300, 300};
-  for (const GroundPoint corner :
-       {GroundPoint{s - 300, 300}, GroundPoint{300, s - 300}, GroundPoint{s - 300, s - 300}}) {
-    if (distance(corner, game_.rally) > distance(far, game_.rally)) far = corner;
-  }
+  const GroundPoint far = farthest_corner(game_.rally, 300);
   heli->x = far.x;
   heli->z = far.z;
   stop(*heli);
@@ -540,7 +530,7 @@ void AirTest::helicopter_duel_and_long_range_defence() {
         !easy.useAir && normal.useAir && hard.useAir && normal.airGap > hard.airGap && hard.airGap > 0,
         fmt::format("easy={} normal={} hard={}", bool_text(easy.useAir), normal.airGap, hard.airGap));
   check("AI build order includes attack helicopters",
-        lists(ai_build_order("us"), "us_heli") && lists(ai_build_order("ru"), "ru_heli"));
+        in_build_order("us", "us_heli") && in_build_order("ru", "ru_heli"));
 }
 
 void AirTest::planner_strike() {
@@ -550,8 +540,7 @@ void AirTest::planner_strike() {
   const GroundPoint tg = spot(o.x + 100, o.z + 60);
   for (int k = 0; k < 3; ++k) {
     if (Unit* squad = spawn("us_inf", {tg.x + 30.0 * k, tg.z + 20.0 * k}, 0)) {
-      squad->rounds = 0;
-      squad->rounds2 = 0;
+      silence(*squad);
       squad->spotted = true;
       squad->revealed = 5;
     }

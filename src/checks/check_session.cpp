@@ -18,11 +18,7 @@ CheckSession::CheckSession(std::string run_name, std::FILE* out) : printer(std::
 Result CheckSession::load_map(std::string_view map_id) {
   const Result loaded = map.load_all(map_id);
   if (!loaded) return loaded;
-  if (!map.is_legacy && map.meta.present) cover.use_city_settings();
-  cover.build(map.builds, map.size_m);
-  cover.add_trees(map.trees, map.tree_n);
-  cover.mark_water(&map);
-  cover.compute_main_component();
+  cover.build_for_map(map);
   return Result::success();
 }
 

@@ -29,10 +29,6 @@ bool has_card(const Deck& deck, std::string_view category, std::string_view id) 
   return std::any_of(cards.begin(), cards.end(), [&](const DeckCard& card) { return card.id == id; });
 }
 
-bool lists(const std::array<std::string_view, AI_BUILD_ORDER_LEN>& order, std::string_view id) {
-  return std::find(order.begin(), order.end(), id) != order.end();
-}
-
 std::string target_text(const AiFireTarget& target) {
   return Json{{"x", target.x},       {"z", target.z},         {"n", target.n},
               {"soft", target.soft}, {"armor", target.armor}, {"high_value", target.high_value},
@@ -97,7 +93,7 @@ void EwTest::roster_facts() {
   check("EW units in roster and default decks", us_card && ru_card && in_roster,
         fmt::format("us={} ru={}", bool_text(us_card), bool_text(ru_card)));
   check("AI build orders include EW",
-        lists(ai_build_order("us"), "us_ew") && lists(ai_build_order("ru"), "ru_ew"));
+        in_build_order("us", "us_ew") && in_build_order("ru", "ru_ew"));
 }
 
 void EwTest::deployment_and_changeover() {
@@ -334,7 +330,6 @@ void EwTest::radar_jamming() {
 void EwTest::passive_detection() {
   begin(7004, 2000, true);
   if (!ew_) return;
-  const double s_map = game_.map_size;
   Unit* radar = spawn("us_cbr", spot(objective0().x, objective0().z), 0);
   if (!radar) return;
   Unit* listener = spawn("ru_ew", spot(clamped(radar->x + 1200), radar->z), 1);
@@ -359,12 +354,7 @@ void EwTest::passive_detection() {
         "sigma=" + snapped(c1.sigma, 1));
   check("friendly team gets no ESM contact on own radar", ew_->get_intel_contacts(0).empty());
 
-  GroundPoint corner{350, 350};
-  for (const GroundPoint candidate : {GroundPoint{s_map - 350, 350}, GroundPoint{350, s_map - 350},
-                                      GroundPoint{s_map - 350, s_map - 350}}) {
-    if (distance(at(*listener), candidate) > distance(at(*listener), corner)) corner = candidate;
-  }
-  const GroundPoint q = spot(corner.x, corner.z);
+  const GroundPoint q = spot(farthest_corner(at(*listener), 350));
   Unit* far_radar = spawn("us_cbr", q, 0);
   if (far_radar) ticks_while([&] { return !far_radar->deployed; }, 100);
   const std::size_t contacts = ew_->get_intel_contacts(1).size();
@@ -414,10 +404,7 @@ void EwTest::computer_jammers() {
   state.money = 5000;
   state.order_i = k;
   game_._ai_reinforce(1, state);
-  int jammers = 0;
-  for (const Unit& unit : game_.units) {
-    if (!unit.dead && unit.team == 1 && unit.type && unit.type->kind_key() == "ew") ++jammers;
-  }
+  const std::size_t jammers = game_.get_ew_units(1).size();
   check("easy AI skips EW reinforcement",
         jammers == 0 && std::abs(state.money - 5000) <= 0.01 && state.order_i == k + 1,
         fmt::format("count={}", jammers));
@@ -444,14 +431,11 @@ void EwTest::computer_jammers() {
   if (!anchor) return;
   Unit* enemy = spawn("us_inf", spot(clamped(anchor->x + 800), anchor->z), 0);
   if (!enemy) return;
-  for (Unit* silent : {anchor, enemy}) {
-    silent->rounds = 0;
-    silent->rounds2 = 0;
-  }
+  for (Unit* silent : {anchor, enemy}) silence(*silent);
   const GroundPoint p = game_._ai_ew_desired_pos(1, *jammer);
   const double behind = distance(at(*anchor), p);
   check("AI EW takes position behind forward friendly unit",
-        behind > 600 && behind < 900 && distance(at(*enemy), p) > distance(at(*enemy), at(*anchor)),
+        behind > 600 && behind < 900 && distance(at(*enemy), p) > planar_distance(*enemy, *anchor),
         "dist=" + snapped(behind, 0));
 
   const GroundPoint away = spot(clamped(p.x + 1200), clamped(p.z + 500));

@@ -1,8 +1,10 @@
 #include "checks/headless_scenario.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "checks/check_session.h"
+#include "sim/ai_build_order.h"
 
 namespace quarn {
 
@@ -15,20 +17,21 @@ void HeadlessScenario::run() {
   session_.printer.done();
 }
 
-void HeadlessScenario::begin(std::uint64_t seed, double budget, bool silent_sentinels,
-                             bool without_computer_teams) {
+void HeadlessScenario::reset(std::uint64_t seed, bool without_computer_teams) {
   game_.setup_match(seed, "us");
   game_.phase = BattlePhase::fight;
   if (without_computer_teams) game_.ai_states.clear();
-  game_.war_points = budget;
   for (Unit& unit : game_.units) unit.dead = true;
+}
+
+void HeadlessScenario::begin(std::uint64_t seed, double budget, bool silent_sentinels,
+                             bool without_computer_teams) {
+  reset(seed, without_computer_teams);
+  game_.war_points = budget;
   const double s = game_.map_size;
   for (Unit* sentinel :
        {game_.spawn_unit("us_inf", s - 120, s - 120, 0), game_.spawn_unit("ru_inf", 120, 120, 1)}) {
-    if (sentinel && silent_sentinels) {
-      sentinel->rounds = 0;
-      sentinel->rounds2 = 0;
-    }
+    if (sentinel && silent_sentinels) silence(*sentinel);
   }
 }
 
@@ -56,6 +59,16 @@ GroundPoint HeadlessScenario::objective0() const {
 
 double HeadlessScenario::map_size() const {
   return game_.map_size;
+}
+
+GroundPoint HeadlessScenario::farthest_corner(GroundPoint from, double inset) const {
+  const double s = game_.map_size;
+  GroundPoint far{inset, inset};
+  for (const GroundPoint corner : {GroundPoint{s - inset, inset}, GroundPoint{inset, s - inset},
+                                   GroundPoint{s - inset, s - inset}}) {
+    if (distance(from, corner) > distance(from, far)) far = corner;
+  }
+  return far;
 }
 
 void HeadlessScenario::ticks(int n) {
@@ -87,6 +100,16 @@ double HeadlessScenario::distance(GroundPoint a, GroundPoint b) {
 
 GroundPoint HeadlessScenario::at(const Unit& unit) {
   return {unit.x, unit.z};
+}
+
+void HeadlessScenario::silence(Unit& unit) {
+  unit.rounds = 0;
+  unit.rounds2 = 0;
+}
+
+bool HeadlessScenario::in_build_order(std::string_view side, std::string_view type_id) {
+  const auto& order = ai_build_order(side);
+  return std::find(order.begin(), order.end(), type_id) != order.end();
 }
 
 }  // namespace quarn

@@ -33,6 +33,9 @@ class HeadlessScenario {
   // teams (when asked), the budget in war points, every unit of the set-up dead, and the two sentinel
   // squads in opposite corners that keep the battle from ending.
   void begin(std::uint64_t seed, double budget, bool silent_sentinels, bool without_computer_teams = true);
+  // The part of `begin` before the budget: set-up, phase "fight", no computer teams (when asked) and
+  // every unit of the set-up dead.
+  void reset(std::uint64_t seed, bool without_computer_teams);
   Unit* spawn(std::string_view type_id, GroundPoint at, int team);
   // A radar, gun or jammer that has stood its set-up time already.
   Unit* spawn_deployed(std::string_view type_id, GroundPoint at, int team);
@@ -42,6 +45,9 @@ class HeadlessScenario {
   // The centre of the first objective (the map centre without one).
   GroundPoint objective0() const;
   double map_size() const;
+  // Of the four points `inset` metres in from the map's corners, the farthest from a point (the first
+  // of equals, from the low corner on).
+  GroundPoint farthest_corner(GroundPoint from, double inset) const;
 
   void ticks(int n);
   // Up to `cap` ticks: `keep_going` is tested before each tick and ends the loop when false; `done`,
@@ -52,6 +58,10 @@ class HeadlessScenario {
 
   static double distance(GroundPoint a, GroundPoint b);
   static GroundPoint at(const Unit& unit);
+  // No rounds in either weapon: the unit never fires.
+  static void silence(Unit& unit);
+  // Whether a side's computer build order buys a type.
+  static bool in_build_order(std::string_view side, std::string_view type_id);
 
   CheckSession& session_;
   Game& game_;

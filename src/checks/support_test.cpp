@@ -63,14 +63,11 @@ class SupportTest : public HeadlessScenario {
   void resupply();
   void targeting_flow();
 
-  // Set-up, fight phase, (optionally) no computer teams and the set-up's units dead; each scenario
-  // sets its own budget and places its own sentinels.
+  // The shared start without budget or sentinels: each scenario sets its own budget and places its
+  // own sentinels.
   void begin(unsigned seed, bool clear_ai) {
-    game_.setup_match(seed, "us");
+    reset(seed, clear_ai);
     support_ = dynamic_cast<FireSupport*>(game_.support.get());
-    game_.phase = BattlePhase::fight;
-    if (clear_ai) game_.ai_states.clear();
-    for (Unit& unit : game_.units) unit.dead = true;
   }
   // A live attacker and a live defender that keep the battle from ending; they keep their rounds.
   void sentinels(GroundPoint attacker, GroundPoint defender) {

@@ -103,6 +103,9 @@ class CoverGrid {
   // trees: 5 reals per tree (x, z, scale, rotation, phase).
   void add_trees(std::span<const float> tree_data, int n);
   void mark_water(const MapData* map);
+  // The grids of a map as the game builds them: the city settings unless it is the older map or has no
+  // meta block, then build, add_trees, mark_water and compute_main_component.
+  void build_for_map(const MapData& map);
 
   CoverSample at(double x, double z) const;
   // The intact building nearest by centre whose footprint widened by 3.5 m + extra holds the point.

@@ -449,6 +449,8 @@ class Game {
   std::vector<Unit*> _commandable_of(const std::vector<Unit*>& list) const;
   std::vector<int> _nids_of(const std::vector<Unit*>& list) const;
   bool _queues_online() const { return online && !online_net_exec; }
+  // Clears every armed order: strike, fortification, air sortie and fire mission.
+  void _disarm_orders();
 };
 
 }  // namespace quarn

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 
 #include "sim/battle_time.h"
 #include "sim/combat.h"
@@ -43,9 +44,54 @@ bool homes_on(const AirMissile& missile, const Unit& unit) {
   return missile.kind == "arm" && !missile.lost_lock && missile.target_unit == &unit;
 }
 
-// The aircraft a side flies for a role: "us" has its own types, every other side the "ru" ones.
+// The aircraft a side flies for a role: "us_f35" and "us_a10" for "us", "<side>_su34" and "<side>_su25"
+// for the other side.
 std::string fighter_type_of(const std::string& side) { return side + (side == "us" ? "_f35" : "_su34"); }
 std::string close_support_type_of(const std::string& side) { return side + (side == "us" ? "_a10" : "_su25"); }
+
+// A team's forward unit and the enemy nearest to it; both none without one.
+struct FrontLine {
+  const Unit* unit = nullptr;
+  const Unit* enemy = nullptr;
+};
+
+// The forward unit is the living, not riding combat unit of the team whose nearest enemy is closest
+// (the first on equal distances).
+FrontLine front_line(Game& game, int team) {
+  FrontLine front;
+  double front_d = std::numeric_limits<double>::infinity();
+  for (const Unit& unit : game.units) {
+    if (unit.dead || unit.team != team || unit.riding) continue;
+    if (is_one_of(unit.type->kind_key(), {"ew", "radar", "arty", "spg", "mlrs", "aa", "sam", "drone", "heli", "jet"})) {
+      continue;
+    }
+    const Unit* enemy = game._nearest_enemy_unit(unit);
+    if (!enemy) continue;
+    const double d = distance_to(unit, enemy->x, enemy->z);
+    if (d < front_d) {
+      front_d = d;
+      front = {&unit, enemy};
+    }
+  }
+  return front;
+}
+
+// EW_STANDOFF behind the forward unit as seen from its enemy; the vehicle's own position without one.
+GroundPoint standoff_behind(const FrontLine& front, GroundPoint rally, const Unit& vehicle) {
+  if (!front.unit) return {vehicle.x, vehicle.z};
+  double dx = front.unit->x - front.enemy->x;
+  double dz = front.unit->z - front.enemy->z;
+  if (std::hypot(dx, dz) < 1.0) {
+    dx = rally.x - front.enemy->x;
+    dz = rally.z - front.enemy->z;
+    if (std::hypot(dx, dz) < 1.0) {
+      dx = 1.0;
+      dz = 0.0;
+    }
+  }
+  const double len = std::hypot(dx, dz);
+  return {front.unit->x + dx / len * EW_STANDOFF, front.unit->z + dz / len * EW_STANDOFF};
+}
 
 }  // namespace
 
@@ -145,33 +191,39 @@ std::optional<AiFireTarget> Game::_ai_pick_support_target(int team) {
     const std::vector<IntelContact*> contacts = ew->get_intel_contacts(team);
     if (!contacts.empty()) return AiFireTarget{contacts[0]->x, contacts[0]->z, 2, 2, 0, nullptr, true, false, true};
   }
-  std::vector<Unit*> visible;
+  // Each visible enemy's class and value, read once for all the clusters it joins.
+  struct Visible {
+    Unit* unit;
+    bool soft;
+    bool high_value;
+  };
+  std::vector<Visible> visible;
   for (Unit& unit : units) {
     if (unit.dead || !_is_enemy_team(team, unit.team)) continue;
-    if (unit.spotted || unit.revealed > 0.0) visible.push_back(&unit);
+    if (!(unit.spotted || unit.revealed > 0.0)) continue;
+    visible.push_back({&unit, Combat::class_of(unit.type) == "soft",
+                       is_one_of(unit.type->kind_key(), {"arty", "spg", "mlrs", "radar", "sam", "aa", "heli"})});
   }
   std::optional<AiFireTarget> best;
   int best_score = std::numeric_limits<int>::min();
-  for (Unit* centre : visible) {
+  for (const Visible& centre : visible) {
     AiFireTarget target;
-    target.unit = centre;
+    target.unit = centre.unit;
     double sx = 0.0;
     double sz = 0.0;
-    for (const Unit* member : visible) {
-      if (std::hypot(member->x - centre->x, member->z - centre->z) > CLUSTER_RADIUS) continue;
+    for (const Visible& member : visible) {
+      if (planar_distance(*member.unit, *centre.unit) > CLUSTER_RADIUS) continue;
       ++target.n;
-      sx += member->x;
-      sz += member->z;
-      if (Combat::class_of(member->type) == "soft") {
+      sx += member.unit->x;
+      sz += member.unit->z;
+      if (member.soft) {
         ++target.soft;
       } else {
         ++target.armor;
       }
-      if (is_one_of(member->type->kind_key(), {"arty", "spg", "mlrs", "radar", "sam", "aa", "heli"})) {
-        target.high_value = true;
-      }
+      target.high_value = target.high_value || member.high_value;
     }
-    const int score = 10 * target.n + (target.high_value ? 15 : 0) + (centre->revealed > 0.0 ? 4 : 0);
+    const int score = 10 * target.n + (target.high_value ? 15 : 0) + (centre.unit->revealed > 0.0 ? 4 : 0);
     if (score <= best_score) continue;
     best_score = score;
     target.x = sx / target.n;
@@ -235,12 +287,13 @@ void Game::_tick_ai_support(int team, AiTeamState& state) {
     }
   }
   const double money = _team_money_of(team);
+  const double cost_buff = attacker_buff_mul("support_cost_mul", team);
   for (OffmapAsset* asset : support->get_offmap_assets(team)) {
     if (asset->cooldown > 0.0) continue;
     const std::string mun = _ai_pick_munition(asset->munitions, *target, q, asset->kind);
     const MunitionDef* def = mun.empty() ? nullptr : support->_def_of(mun);
     if (!def) continue;
-    const double cost = def->point_cost * asset->cost_mul * attacker_buff_mul("support_cost_mul", team);
+    const double cost = def->point_cost * asset->cost_mul * cost_buff;
     if (money < cost + OFFMAP_RESERVE) continue;
     const auto stock = asset->stocks.find(def->stock_key.empty() ? def->id : def->stock_key);
     if (stock == asset->stocks.end() || stock->second < def_rounds(def)) continue;
@@ -257,12 +310,14 @@ void Game::_tick_ai_support(int team, AiTeamState& state) {
 }
 
 void Game::_tick_ai_ew(int team, AiTeamState& /*state*/, double dt) {
+  std::optional<FrontLine> front;  // found once, for the first jammer that needs it
   for (Unit* vehicle : ew->get_ew_units(team)) {
     vehicle->ai_ew_t -= dt;
     if (vehicle->ai_ew_t > TIME_SLACK) continue;
     vehicle->ai_ew_t = EW_EVAL_S;
     if (!vehicle->moving && !vehicle->path) {
-      const GroundPoint want = _ai_ew_desired_pos(team, *vehicle);
+      if (!front) front = front_line(*this, team);
+      const GroundPoint want = standoff_behind(*front, rally, *vehicle);
       if (distance_to(*vehicle, want.x, want.z) > EW_MOVE_BEYOND) {
         _set_move_target(*vehicle, _clamp_inside(want.x, EDGE_MARGIN), _clamp_inside(want.z, EDGE_MARGIN), EW_ARRIVE_R);
         continue;
@@ -291,36 +346,7 @@ std::string Game::_ai_ew_pick_mode(int team, const Unit& vehicle) const {
 }
 
 GroundPoint Game::_ai_ew_desired_pos(int team, const Unit& vehicle) {
-  const Unit* front = nullptr;
-  const Unit* front_enemy = nullptr;
-  double front_d = std::numeric_limits<double>::infinity();
-  for (const Unit& unit : units) {
-    if (unit.dead || unit.team != team || unit.riding) continue;
-    if (is_one_of(unit.type->kind_key(), {"ew", "radar", "arty", "spg", "mlrs", "aa", "sam", "drone", "heli", "jet"})) {
-      continue;
-    }
-    const Unit* enemy = _nearest_enemy_unit(unit);
-    if (!enemy) continue;
-    const double d = distance_to(unit, enemy->x, enemy->z);
-    if (d < front_d) {
-      front_d = d;
-      front = &unit;
-      front_enemy = enemy;
-    }
-  }
-  if (!front) return {vehicle.x, vehicle.z};
-  double dx = front->x - front_enemy->x;
-  double dz = front->z - front_enemy->z;
-  if (std::hypot(dx, dz) < 1.0) {
-    dx = rally.x - front_enemy->x;
-    dz = rally.z - front_enemy->z;
-    if (std::hypot(dx, dz) < 1.0) {
-      dx = 1.0;
-      dz = 0.0;
-    }
-  }
-  const double len = std::hypot(dx, dz);
-  return {front->x + dx / len * EW_STANDOFF, front->z + dz / len * EW_STANDOFF};
+  return standoff_behind(front_line(*this, team), rally, vehicle);
 }
 
 }  // namespace quarn

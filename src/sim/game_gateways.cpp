@@ -15,6 +15,13 @@ std::string error_or(const std::string& error, std::string_view fallback) {
 
 }  // namespace
 
+void Game::_disarm_orders() {
+  pending_strike_type.clear();
+  pending_fort.clear();
+  pending_air.reset();
+  pending_support.reset();
+}
+
 // ---- Air sorties and aircraft orders.
 
 bool Game::request_air_targeting(int team, std::string_view type_id, std::string_view loadout_id) {
@@ -24,10 +31,9 @@ bool Game::request_air_targeting(int team, std::string_view type_id, std::string
     _toast(error_or(check.error, "无法出击"));
     return false;
   }
-  pending_air = PendingAir{team, std::string(type_id), std::string(loadout_id)};
-  pending_support.reset();
-  pending_strike_type.clear();
-  pending_fort.clear();
+  PendingAir sortie{team, std::string(type_id), std::string(loadout_id)};
+  _disarm_orders();
+  pending_air = std::move(sortie);
   _toast("点击地图选择任务空域/目标区域（再点「空军」取消）");
   return true;
 }
@@ -165,14 +171,13 @@ bool Game::request_support_targeting(int team, std::string_view source_kind, std
     _toast(error_or(source.error, "无法呼叫支援"));
     return false;
   }
-  pending_strike_type.clear();
-  pending_fort.clear();
-  pending_air.reset();
   // A gun named only by its object id is kept as the unit the preview found, so that an online
   // confirmation can name it by nid.
   Unit* gun = source_kind == "unit" ? (unit ? unit : source.unit) : nullptr;
-  pending_support = PendingSupport{team,          std::string(source_kind), std::string(source_id), gun,
-                                   std::string(mun), std::string(mode),        std::nullopt};
+  PendingSupport mission{team,          std::string(source_kind), std::string(source_id), gun,
+                         std::string(mun), std::string(mode),        std::nullopt};
+  _disarm_orders();
+  pending_support = std::move(mission);
   _toast("点击目标地点（点中已发现敌军可获观察校射）");
   return true;
 }

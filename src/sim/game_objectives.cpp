@@ -116,10 +116,7 @@ void Game::_end(bool win, std::string_view text) {
   phase = BattlePhase::ended;
   result_win = win;
   result_text = std::string(text);
-  cancel_pending_strike();
-  cancel_pending_fort();
-  cancel_pending_air();
-  cancel_pending_support();
+  _disarm_orders();
   for (Unit& unit : units) {
     unit.move_target.reset();
     unit.path.reset();

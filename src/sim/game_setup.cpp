@@ -204,10 +204,7 @@ void Game::_reset_battle() {
   vis_t = 0.0;
   toast_text.clear();
   toast_t = 0.0;
-  pending_strike_type.clear();
-  pending_air.reset();
-  pending_support.reset();
-  pending_fort.clear();
+  _disarm_orders();
   fort_t = 0.0;
   fort_left.clear();
   for (const FortDef& def : FORT_DEF) fort_left[std::string(def.type)] = def.limit;

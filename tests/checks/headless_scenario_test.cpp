@@ -17,6 +17,7 @@ namespace {
 class OpenScenario : public HeadlessScenario {
  public:
   using HeadlessScenario::begin;
+  using HeadlessScenario::farthest_corner;
   using HeadlessScenario::ticks;
   using HeadlessScenario::ticks_while;
   explicit OpenScenario(CheckSession& session) : HeadlessScenario(session) {}
@@ -70,6 +71,28 @@ TEST_F(HeadlessScenarioTest, OnlySilentSentinelsStayAndTheBattleGoesOn) {
   scenario.begin(7, 900, false, false);
   EXPECT_FALSE(game.ai_states.empty());
   for (const Unit* sentinel : live()) EXPECT_GT(sentinel->rounds, 0);
+}
+
+TEST_F(HeadlessScenarioTest, FarthestCornerIsOppositeAndTheLowCornerWinsTies) {
+  OpenScenario scenario(session_);
+  scenario.begin(7, 900, true);
+  const double s = session_.game.map_size;
+  struct Case {
+    GroundPoint from;
+    GroundPoint expected;
+  };
+  const Case cases[] = {
+      {{10, 10}, {s - 300, s - 300}},
+      {{s - 10, 10}, {300, s - 300}},
+      {{10, s - 10}, {s - 300, 300}},
+      {{s - 10, s - 10}, {300, 300}},
+      {{s * 0.5, s * 0.5}, {300, 300}},
+  };
+  for (const Case& c : cases) {
+    const GroundPoint far = scenario.farthest_corner(c.from, 300);
+    EXPECT_DOUBLE_EQ(far.x, c.expected.x) << c.from.x << "," << c.from.z;
+    EXPECT_DOUBLE_EQ(far.z, c.expected.z) << c.from.x << "," << c.from.z;
+  }
 }
 
 TEST_F(HeadlessScenarioTest, WhileIsTestedBeforeEachTickAndDoneAfter) {

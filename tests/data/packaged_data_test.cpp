@@ -33,13 +33,7 @@ MapData load_map(std::string_view id) {
 // The cover grid as the game builds it for a map.
 CoverGrid grid_for(const MapData& map) {
   CoverGrid grid;
-  if (!map.is_legacy && map.meta.present) {
-    grid.use_city_settings();
-  }
-  grid.build(map.builds, map.size_m);
-  grid.add_trees(map.trees, map.tree_n);
-  grid.mark_water(&map);
-  grid.compute_main_component();
+  grid.build_for_map(map);
   return grid;
 }
 

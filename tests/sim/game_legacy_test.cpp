@@ -20,10 +20,7 @@ class GameLegacyMapTest : public TempUserDirTest {
     if (!std::filesystem::exists(data_path("data/roster.json"))) GTEST_SKIP() << "packaged data not assembled";
     const Result loaded = map.load_all("legacy");
     ASSERT_TRUE(loaded) << loaded.error;
-    grid.build(map.builds, map.size_m);
-    grid.add_trees(map.trees, map.tree_n);
-    grid.mark_water(&map);
-    grid.compute_main_component();
+    grid.build_for_map(map);
   }
 
   void attach(Game& game) {

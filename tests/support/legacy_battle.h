@@ -21,11 +21,7 @@ struct LegacyField {
 
   LegacyField() {
     loaded = map.load_all("legacy");
-    if (!loaded) return;
-    grid.build(map.builds, map.size_m);
-    grid.add_trees(map.trees, map.tree_n);
-    grid.mark_water(&map);
-    grid.compute_main_component();
+    if (loaded) grid.build_for_map(map);
   }
 };
 

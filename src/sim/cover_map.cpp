@@ -1,7 +1,16 @@
 #include "sim/cover.h"
 #include "sim/map_data.h"
 
+// The parts of CoverGrid that read the map data.
 namespace quarn {
+
+void CoverGrid::build_for_map(const MapData& map) {
+  if (!map.is_legacy && map.meta.present) use_city_settings();
+  build(map.builds, map.size_m);
+  add_trees(map.trees, map.tree_n);
+  mark_water(&map);
+  compute_main_component();
+}
 
 void CoverGrid::mark_water(const MapData* map) {
   if (map == nullptr) return;
