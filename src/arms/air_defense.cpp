@@ -24,8 +24,8 @@ double AirOperations::_ad_min_range(const Unit* unit) const {
 
 double AirOperations::_ad_jammed_range(const Unit& unit) const {
   double range = unit.wpn->air_defence_range();
-  if (_aa_seeker(unit) != "radar" || !game || !game->ew) return range;
-  const double jam = game->ew->strength_at(unit.team, unit.x, unit.z, "radar");
+  if (_aa_seeker(unit) != "radar" || !game_ || !game_->ew) return range;
+  const double jam = game_->ew->strength_at(unit.team, unit.x, unit.z, "radar");
   if (jam > 0.01) range *= 1.0 - (1.0 - EwArm::RADAR_RANGE_MUL) * std::clamp(jam, 0.0, 1.0);
   return range;
 }
@@ -46,11 +46,11 @@ bool AirOperations::_ad_can_engage(const Unit* unit, std::string_view target_kin
   if (_aa_seeker(*unit) == "radar" && unit->radar_off) return false;
   if (distance < _ad_min_range(unit) || distance > _ad_range(unit, target_kind, plane)) return false;
   if (target_kind != "heli") return true;
-  return game && heli && !heli->dead && game->_los_clear(unit->x, unit->z, heli->x, heli->z);
+  return game_ && heli && !heli->dead && game_->_los_clear(unit->x, unit->z, heli->x, heli->z);
 }
 
 void AirOperations::_tick_air_defense(double /*dt*/) {
-  for (Unit& unit : game->units) {
+  for (Unit& unit : game_->units) {
     if (unit.dead || unit.air_cd > TIME_SLACK || !unit.type) continue;
     const std::string kind = unit.type->kind_key();
     if ((kind != "aa" && kind != "sam") || !has_aa_weapon(unit)) continue;
@@ -69,7 +69,7 @@ void AirOperations::_tick_air_defense(double /*dt*/) {
     Aircraft* plane = nullptr;
     Unit* heli = nullptr;
     double nearest = std::numeric_limits<double>::infinity();
-    for (const auto& craft : aircraft) {
+    for (const auto& craft : aircraft_) {
       if (craft->dead || !_is_enemy(unit.team, craft->team)) continue;
       const double distance = std::hypot(craft->x - unit.x, craft->z - unit.z);
       if (distance < nearest && in_window(distance, radar ? reach * craft->stealth : reach)) {
@@ -77,12 +77,12 @@ void AirOperations::_tick_air_defense(double /*dt*/) {
         plane = craft.get();
       }
     }
-    for (Unit& other : game->units) {
+    for (Unit& other : game_->units) {
       if (&other == &unit || other.dead || !other.type || other.type->kind_key() != "heli") continue;
       if (!_is_enemy(unit.team, other.team)) continue;
       const double distance = planar_distance(other, unit);
       if (distance < nearest && in_window(distance, reach) &&
-          game->_los_clear(unit.x, unit.z, other.x, other.z)) {
+          game_->_los_clear(unit.x, unit.z, other.x, other.z)) {
         nearest = distance;
         plane = nullptr;
         heli = &other;
@@ -107,13 +107,13 @@ void AirOperations::_tick_air_defense(double /*dt*/) {
     missile.name = unit.wpn->air_defence_name();
     _launch_missile(std::move(missile));
 
-    ++team_stats[static_cast<std::size_t>(unit.team)].sam_fired;
+    ++team_stats_[static_cast<std::size_t>(unit.team)].sam_fired;
     if (plane) {
       _warn_rwr_air(*plane, seeker);
     } else {
       _warn_rwr_heli(*heli, seeker);
     }
-    if (_player_ctrl(unit.team)) game->_sfx("radio", 0.25);
+    if (_player_ctrl(unit.team)) game_->_sfx("radio", 0.25);
   }
 }
 

@@ -11,21 +11,21 @@
 namespace quarn {
 
 void AirOperations::tick(double dt) {
-  if (!game || game->phase != BattlePhase::fight || game->ended) return;
+  if (!game_ || game_->phase != BattlePhase::fight || game_->ended) return;
   _prune_fleet();
-  for (Unit& unit : game->units) {
+  for (Unit& unit : game_->units) {
     if (unit.dead) continue;
     if (unit.type && unit.type->kind_key() == "heli") {
       _init_heli_cm(unit);
       _tick_heli_air(unit, dt);
-      if (game->vfx) game->vfx->feed_trail("heli_" + std::to_string(unit.nid), {unit.x, unit.y + 8.0, unit.z}, "heli", "");
+      if (game_->vfx) game_->vfx->feed_trail("heli_" + std::to_string(unit.nid), {unit.x, unit.y + 8.0, unit.z}, "heli", "");
     }
     for (double* timer : {&unit.air_cd, &unit.air_flare_t, &unit.air_chaff_t, &unit.air_rwr_t}) count_down(*timer, dt);
   }
-  for (std::size_t i = aircraft.size(); i-- > 0;) {
-    Aircraft& craft = *aircraft[i];
+  for (std::size_t i = aircraft_.size(); i-- > 0;) {
+    Aircraft& craft = *aircraft_[i];
     if (craft.dead) {
-      aircraft.erase(aircraft.begin() + static_cast<std::ptrdiff_t>(i));
+      aircraft_.erase(aircraft_.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
       _tick_aircraft(craft, dt);
     }
@@ -36,7 +36,7 @@ void AirOperations::tick(double dt) {
 }
 
 Aircraft* AirOperations::_in_air(std::string_view id) const {
-  for (const auto& craft : aircraft) {
+  for (const auto& craft : aircraft_) {
     if (craft->id == id) return craft.get();
   }
   return nullptr;
@@ -49,19 +49,19 @@ Aircraft* AirOperations::aircraft_by_id(std::string_view id) const {
 
 std::vector<Aircraft*> AirOperations::get_aircraft(int team) const {
   std::vector<Aircraft*> found;
-  for (const auto& craft : aircraft) {
+  for (const auto& craft : aircraft_) {
     if (!craft->dead && (team < 0 || craft->team == team)) found.push_back(craft.get());
   }
   return found;
 }
 
-Aircraft* AirOperations::get_selected_air() const { return selected.empty() ? nullptr : aircraft_by_id(selected); }
+Aircraft* AirOperations::get_selected_air() const { return selected_.empty() ? nullptr : aircraft_by_id(selected_); }
 
 // Only aircraft of a team the player may command can be selected, online or not.
 bool AirOperations::select(std::string_view aircraft_id) {
   const Aircraft* craft = _in_air(aircraft_id);
   if (!craft || !_player_ctrl(craft->team)) return false;
-  selected = craft->id;
+  selected_ = craft->id;
   return true;
 }
 
@@ -83,7 +83,7 @@ bool AirOperations::order_rtb(std::string_view aircraft_id) {
   if (!craft) return false;
   if (craft->state != "rtb") {
     craft->state = "rtb";
-    if (_player_ctrl(craft->team)) game->_toast(craft->name + " 接到返航指令，正在脱离");
+    if (_player_ctrl(craft->team)) game_->_toast(craft->name + " 接到返航指令，正在脱离");
   }
   return true;
 }
@@ -130,9 +130,9 @@ GroundPoint AirOperations::_orbit_point(const Aircraft& craft, double radius) co
 }
 
 void AirOperations::_remove_aircraft(Aircraft& craft) {
-  for (std::size_t i = aircraft.size(); i-- > 0;) {
-    if (aircraft[i].get() != &craft) continue;
-    aircraft.erase(aircraft.begin() + static_cast<std::ptrdiff_t>(i));
+  for (std::size_t i = aircraft_.size(); i-- > 0;) {
+    if (aircraft_[i].get() != &craft) continue;
+    aircraft_.erase(aircraft_.begin() + static_cast<std::ptrdiff_t>(i));
     return;
   }
 }
@@ -140,16 +140,16 @@ void AirOperations::_remove_aircraft(Aircraft& craft) {
 void AirOperations::_return_to_base(Aircraft& craft) {
   const int team = craft.team;
   const std::string name = craft.name;
-  const double rearm = craft.rearm * game->attacker_buff_mul("air_rearm_mul", team);
-  auto& entries = fleet[static_cast<std::size_t>(team)];
+  const double rearm = craft.rearm * game_->attacker_buff_mul("air_rearm_mul", team);
+  auto& entries = fleet_[static_cast<std::size_t>(team)];
   if (const auto entry = entries.find(craft.type_id); entry != entries.end()) {
-    entry->second.returning.push_back(game->clock + rearm);
+    entry->second.returning.push_back(game_->clock + rearm);
   }
-  if (craft.id == selected) selected.clear();
+  if (craft.id == selected_) selected_.clear();
   _remove_aircraft(craft);
-  ++team_stats[static_cast<std::size_t>(team)].returns;
+  ++team_stats_[static_cast<std::size_t>(team)].returns;
   if (_player_ctrl(team)) {
-    game->_toast(name + " 已返航 · 重新装填 " + std::to_string(static_cast<int>(std::ceil(rearm))) + " 秒");
+    game_->_toast(name + " 已返航 · 重新装填 " + std::to_string(static_cast<int>(std::ceil(rearm))) + " 秒");
   }
   _add_log(team, "空军返航：" + name + " 返回基地重新装填");
 }
@@ -158,30 +158,30 @@ void AirOperations::_destroy_aircraft(Aircraft& craft, std::string_view reason) 
   if (craft.dead) return;
   craft.dead = true;
   const bool fuel = reason == "fuel";
-  auto& entries = fleet[static_cast<std::size_t>(craft.team)];
+  auto& entries = fleet_[static_cast<std::size_t>(craft.team)];
   if (const auto entry = entries.find(craft.type_id); entry != entries.end()) ++entry->second.lost;
-  AirStats& stats = team_stats[static_cast<std::size_t>(craft.team)];
+  AirStats& stats = team_stats_[static_cast<std::size_t>(craft.team)];
   ++(fuel ? stats.crash : stats.lost);
-  if (craft.id == selected) selected.clear();
+  if (craft.id == selected_) selected_.clear();
   for (int i = 0; i < 4; ++i) {
-    const double a = game->rng.randf_range(-30.0f, 30.0f);
-    const double b = game->rng.randf_range(-10.0f, 15.0f);
-    const double c = game->rng.randf_range(-30.0f, 30.0f);
-    game->_boom({craft.x + a, craft.y + b, craft.z + c}, 0.9, "air");
+    const double a = game_->rng.randf_range(-30.0f, 30.0f);
+    const double b = game_->rng.randf_range(-10.0f, 15.0f);
+    const double c = game_->rng.randf_range(-30.0f, 30.0f);
+    game_->_boom({craft.x + a, craft.y + b, craft.z + c}, 0.9, "air");
   }
-  game->floaters.push_back({{craft.x, craft.y + 20.0, craft.z}, fuel ? "燃油耗尽坠毁" : "战机被击落", "#ff5a5a", 2.0, 2.0});
-  game->_sfx("boom_big", 0.85, GroundPoint{craft.x, craft.z}, 2000.0);
+  game_->floaters.push_back({{craft.x, craft.y + 20.0, craft.z}, fuel ? "燃油耗尽坠毁" : "战机被击落", "#ff5a5a", 2.0, 2.0});
+  game_->_sfx("boom_big", 0.85, GroundPoint{craft.x, craft.z}, 2000.0);
   if (_player_ctrl(craft.team)) {
-    game->_toast("我方 " + craft.name + (fuel ? " 燃油耗尽坠毁" : " 被击落！"));
-  } else if (_is_enemy(craft.team, game->player_team) && !fuel) {
-    game->_toast("击落敌方 " + craft.name + "！");
+    game_->_toast("我方 " + craft.name + (fuel ? " 燃油耗尽坠毁" : " 被击落！"));
+  } else if (_is_enemy(craft.team, game_->player_team) && !fuel) {
+    game_->_toast("击落敌方 " + craft.name + "！");
   }
   _add_log(craft.team, "空军损失：" + craft.name + (fuel ? " 燃油耗尽坠毁" : " 被击落"));
   _remove_aircraft(craft);
 }
 
 void AirOperations::_cm_floater(double x, double y, double z, std::string_view text) {
-  game->floaters.push_back({{x, y + 18.0, z}, std::string(text), "#ffd060", 1.1, 1.1});
+  game_->floaters.push_back({{x, y + 18.0, z}, std::string(text), "#ffd060", 1.1, 1.1});
 }
 
 void AirOperations::_auto_cm_air(Aircraft& craft, std::string_view seeker) {
@@ -193,16 +193,16 @@ void AirOperations::_auto_cm_air(Aircraft& craft, std::string_view seeker) {
   --stock;
   burning = 1.2;
   _cm_floater(craft.x, craft.y, craft.z, ir ? "热焰弹" : "箔条");
-  if (_player_ctrl(craft.team)) game->_sfx("radio", 0.35);
+  if (_player_ctrl(craft.team)) game_->_sfx("radio", 0.35);
 }
 
 void AirOperations::_warn_rwr_air(Aircraft& craft, std::string_view seeker) {
   if (!_player_ctrl(craft.team) || craft.rwr_t > 0.0) return;
   craft.rwr_t = 2.6;
   craft.rwr_type = seeker;
-  game->_toast(std::string(seeker == "radar" ? "雷达告警：敌方雷达导弹来袭！" : "红外告警：敌方导弹来袭！") + "（" +
+  game_->_toast(std::string(seeker == "radar" ? "雷达告警：敌方雷达导弹来袭！" : "红外告警：敌方导弹来袭！") + "（" +
                craft.name + "）");
-  game->_sfx("radio", 0.55);
+  game_->_sfx("radio", 0.55);
 }
 
 }  // namespace quarn

@@ -44,7 +44,7 @@ void AirOperations::_heli_fire_aam(Unit& heli, const AirWeapon& weapon) {
   if (target.empty()) return;
   --heli.air_aam;
   heli.air_aam_cd = weapon.cooldown;
-  ++team_stats[static_cast<std::size_t>(heli.team)].heli_aam_fired;
+  ++team_stats_[static_cast<std::size_t>(heli.team)].heli_aam_fired;
   AirMissile missile = _new_missile("aam", heli.team, "ir", {heli.x, heli.y + 15.0, heli.z},
                                     std::clamp(best / std::max(120.0, weapon.speed), 0.6, 2.0), weapon);
   missile.target_kind = target.kind;
@@ -57,8 +57,8 @@ void AirOperations::_heli_fire_aam(Unit& heli, const AirWeapon& weapon) {
     _warn_rwr_air(*craft, "ir");
   }
   if (_player_ctrl(heli.team)) {
-    game->_sfx("jet", 0.45);
-    game->floaters.push_back({{heli.x, heli.y + 18.0, heli.z}, "发射 " + weapon.name, "#9fd0ff", 1.2, 1.2});
+    game_->_sfx("jet", 0.45);
+    game_->floaters.push_back({{heli.x, heli.y + 18.0, heli.z}, "发射 " + weapon.name, "#9fd0ff", 1.2, 1.2});
   }
   _add_log(heli.team, heli_name(heli) + " 发射 " + weapon.name);
 }
@@ -67,7 +67,7 @@ void AirOperations::_heli_fire_aam(Unit& heli, const AirWeapon& weapon) {
 void AirOperations::_heli_fire_rockets(Unit& heli, const AirWeapon& weapon, int splash) {
   Unit* target = nullptr;
   double best = std::numeric_limits<double>::infinity();
-  for (Unit& unit : game->units) {
+  for (Unit& unit : game_->units) {
     if (unit.dead || unit.riding || !_is_enemy(heli.team, unit.team)) continue;
     if ((unit.type && unit.type->flies()) || !(unit.spotted || unit.revealed > 0.0)) continue;
     const double d = planar_distance(unit, heli);
@@ -79,12 +79,12 @@ void AirOperations::_heli_fire_rockets(Unit& heli, const AirWeapon& weapon, int 
   if (!target) return;
   --heli.air_rockets;
   heli.air_rocket_cd = weapon.cooldown;
-  ++team_stats[static_cast<std::size_t>(heli.team)].heli_rockets;
-  const double far = game->map_size - 20.0;
+  ++team_stats_[static_cast<std::size_t>(heli.team)].heli_rockets;
+  const double far = game_->map_size - 20.0;
   const int rockets = std::max(1, splash);
   for (int k = 0; k < rockets; ++k) {
-    const double angle = static_cast<double>(game->rng.randf()) * 2.0 * std::numbers::pi;
-    const double r = std::sqrt(static_cast<double>(game->rng.randf())) * weapon.spread;
+    const double angle = static_cast<double>(game_->rng.randf()) * 2.0 * std::numbers::pi;
+    const double r = std::sqrt(static_cast<double>(game_->rng.randf())) * weapon.spread;
     AirBomb rocket;
     rocket.team = heli.team;
     rocket.x = std::clamp(target->x + std::cos(angle) * r, 20.0, far);
@@ -96,9 +96,9 @@ void AirOperations::_heli_fire_rockets(Unit& heli, const AirWeapon& weapon, int 
   }
   if (_player_ctrl(heli.team)) {
     const GroundPoint at{heli.x, heli.z};
-    game->_sfx("rocket_mlrs", 0.55, at, 1200.0);
-    game->_sfx("missile_launch", 0.4, at, 1200.0);
-    game->floaters.push_back({{heli.x, heli.y + 16.0, heli.z}, "火箭弹齐射", "#ffd060", 1.1, 1.1});
+    game_->_sfx("rocket_mlrs", 0.55, at, 1200.0);
+    game_->_sfx("missile_launch", 0.4, at, 1200.0);
+    game_->floaters.push_back({{heli.x, heli.y + 16.0, heli.z}, "火箭弹齐射", "#ffd060", 1.1, 1.1});
   }
   _add_log(heli.team, heli_name(heli) + " 发射 " + weapon.name);
 }
@@ -106,10 +106,10 @@ void AirOperations::_heli_fire_rockets(Unit& heli, const AirWeapon& weapon, int 
 // Standing still inside its team's supply circle, a helicopter short of anything regains hit points,
 // rounds, rocket salvos and missiles; flares and chaff never come back.
 void AirOperations::_heli_rearm(Unit& heli, double dt) {
-  if (heli.moving || heli.path || heli.riding || heli.garrison || !game->support) return;
+  if (heli.moving || heli.path || heli.riding || heli.garrison || !game_->support) return;
   const bool missing = heli.hp < heli.max_hp || heli.rounds < heli.rounds_max ||
                        heli.air_rockets < heli.air_rockets_max || heli.air_aam < heli.air_aam_max;
-  if (!missing || !game->support->is_near_supply(&heli)) return;
+  if (!missing || !game_->support->is_near_supply(&heli)) return;
   heli.hp = std::min(heli.max_hp, heli.hp + HELI_REARM_HP * dt);
   heli.rounds = std::min(heli.rounds_max, heli.rounds + HELI_REARM_ROUNDS * dt);
   if (heli.air_rockets < heli.air_rockets_max) {
@@ -126,7 +126,7 @@ void AirOperations::_heli_rearm(Unit& heli, double dt) {
       ++heli.air_aam;
     }
   }
-  team_stats[static_cast<std::size_t>(heli.team)].heli_rearm_s += dt;
+  team_stats_[static_cast<std::size_t>(heli.team)].heli_rearm_s += dt;
 }
 
 void AirOperations::_auto_cm_heli(Unit* unit, std::string_view seeker) {
@@ -143,9 +143,9 @@ void AirOperations::_auto_cm_heli(Unit* unit, std::string_view seeker) {
 void AirOperations::_warn_rwr_heli(Unit& unit, std::string_view seeker) {
   if (!_player_ctrl(unit.team) || unit.air_rwr_t > 0.0) return;
   unit.air_rwr_t = 2.6;
-  game->_toast(std::string(seeker == "radar" ? "雷达告警：敌方雷达导弹来袭！" : "红外告警：敌方导弹来袭！") + "（" +
+  game_->_toast(std::string(seeker == "radar" ? "雷达告警：敌方雷达导弹来袭！" : "红外告警：敌方导弹来袭！") + "（" +
                heli_name(unit) + "）");
-  game->_sfx("radio", 0.55);
+  game_->_sfx("radio", 0.55);
 }
 
 }  // namespace quarn

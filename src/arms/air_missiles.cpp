@@ -31,8 +31,8 @@ void add_text(std::vector<double>& values, std::string_view text) {
 }  // namespace
 
 std::vector<double> AirOperations::state_values() const {
-  std::vector<double> values{static_cast<double>(_nid), static_cast<double>(aircraft.size())};
-  for (const auto& craft : aircraft) {
+  std::vector<double> values{static_cast<double>(nid_), static_cast<double>(aircraft_.size())};
+  for (const auto& craft : aircraft_) {
     add_text(values, craft->id);
     add_text(values, craft->state);
     for (double v : {static_cast<double>(craft->team), craft->x, craft->y, craft->z, craft->heading, craft->speed,
@@ -49,14 +49,14 @@ std::vector<double> AirOperations::state_values() const {
       values.push_back(weapon.cd);
     }
   }
-  for (const auto& entries : fleet) {
+  for (const auto& entries : fleet_) {
     for (const auto& [type_id, entry] : entries) {
       add_text(values, type_id);
       values.push_back(static_cast<double>(entry.lost));
       values.insert(values.end(), entry.returning.begin(), entry.returning.end());
     }
   }
-  for (const AirStats& stats : team_stats) {
+  for (const AirStats& stats : team_stats_) {
     for (int v : {stats.sorties, stats.lost, stats.crash, stats.returns, stats.bombs, stats.aam_fired, stats.arm_fired,
                   stats.arm_hit, stats.arm_missed, stats.sam_fired, stats.heli_aam_fired, stats.heli_rockets, stats.hits,
                   stats.kills, stats.evaded}) {
@@ -65,8 +65,8 @@ std::vector<double> AirOperations::state_values() const {
     values.push_back(stats.heli_rearm_s);
   }
   // Trail ids are left out: missiles take them only where effects are shown.
-  values.push_back(static_cast<double>(in_flight.size()));
-  for (const AirMissile& missile : in_flight) {
+  values.push_back(static_cast<double>(in_flight_.size()));
+  for (const AirMissile& missile : in_flight_) {
     add_text(values, missile.kind);
     add_text(values, missile.seeker);
     add_text(values, missile.target_kind);
@@ -77,8 +77,8 @@ std::vector<double> AirOperations::state_values() const {
       values.push_back(v);
     }
   }
-  values.push_back(static_cast<double>(bombs.size()));
-  for (const AirBomb& bomb : bombs) {
+  values.push_back(static_cast<double>(bombs_.size()));
+  for (const AirBomb& bomb : bombs_) {
     add_text(values, bomb.ammo);
     for (double v : {static_cast<double>(bomb.team), bomb.x, bomb.z, bomb.power, bomb.timer, bomb.gps ? 1.0 : 0.0}) {
       values.push_back(v);
@@ -89,25 +89,25 @@ std::vector<double> AirOperations::state_values() const {
 
 std::vector<const AirMissile*> AirOperations::missiles() const {
   std::vector<const AirMissile*> found;
-  found.reserve(in_flight.size());
-  for (const AirMissile& missile : in_flight) found.push_back(&missile);
+  found.reserve(in_flight_.size());
+  for (const AirMissile& missile : in_flight_) found.push_back(&missile);
   return found;
 }
 
-void AirOperations::_launch_missile(AirMissile missile) { in_flight.push_back(std::move(missile)); }
+void AirOperations::_launch_missile(AirMissile missile) { in_flight_.push_back(std::move(missile)); }
 
 std::string AirOperations::_next_trail_id(std::string_view prefix) {
-  return std::string(prefix) + std::to_string(++_trail_nid);
+  return std::string(prefix) + std::to_string(++trail_nid_);
 }
 
 void AirOperations::_release_bomb(AirBomb bomb) {
   if (bomb.from) bomb.tid = _next_trail_id("ab");
-  bombs.push_back(std::move(bomb));
+  bombs_.push_back(std::move(bomb));
 }
 
 void AirOperations::_tick_missiles(double dt) {
-  for (std::size_t i = in_flight.size(); i-- > 0;) {
-    AirMissile& missile = in_flight[i];
+  for (std::size_t i = in_flight_.size(); i-- > 0;) {
+    AirMissile& missile = in_flight_[i];
     missile.t += dt;
     if (missile.kind == "arm") {
       if (!missile.lost_lock && !_arm_target_active(missile)) missile.lost_lock = true;
@@ -120,10 +120,10 @@ void AirOperations::_tick_missiles(double dt) {
       }
     }
     const bool arrived = time_reached(missile.t, missile.T);
-    if (game->vfx && !arrived) _draw_missile(missile, dt);
+    if (game_->vfx && !arrived) _draw_missile(missile, dt);
     if (!arrived) continue;
     const AirMissile done = std::move(missile);
-    in_flight.erase(in_flight.begin() + static_cast<std::ptrdiff_t>(i));
+    in_flight_.erase(in_flight_.begin() + static_cast<std::ptrdiff_t>(i));
     _resolve_missile(done);
   }
 }
@@ -143,11 +143,11 @@ void AirOperations::_draw_missile(AirMissile& missile, double dt) {
   const double k = std::clamp(missile.t / std::max(0.1, missile.T), 0.0, 1.0);
   const MarkPoint at{missile.x + (aim.x - missile.x) * k, missile.y0 + (aim.y - missile.y0) * k,
                      missile.z + (aim.z - missile.z) * k};
-  game->vfx->feed_trail(missile.id, at, missile.kind, "");
+  game_->vfx->feed_trail(missile.id, at, missile.kind, "");
   missile.fx_t -= dt;
   if (missile.fx_t <= 0.0) {
     missile.fx_t = TRAIL_PUFF_S;
-    game->vfx->spawn_missile_trail(at, missile.kind);
+    game_->vfx->spawn_missile_trail(at, missile.kind);
   }
 }
 
@@ -174,47 +174,47 @@ void AirOperations::_resolve_missile(const AirMissile& missile) {
     return;
   }
   const MarkPoint at = craft ? MarkPoint{craft->x, craft->y, craft->z} : MarkPoint{heli->x, heli->y, heli->z};
-  AirStats& stats = team_stats[static_cast<std::size_t>(missile.lch_team)];
+  AirStats& stats = team_stats_[static_cast<std::size_t>(missile.lch_team)];
 
   double decoy_chance = decoys ? (ir ? AAM_DECOY_IR : AAM_DECOY_RADAR) : 0.0;
   if (missile.seeker == "radar" && stealth < 0.99) decoy_chance += (1.0 - stealth) * 0.25;
   decoy_chance = std::clamp(decoy_chance, 0.0, 0.95);
-  if (decoy_chance > 0.0 && game->rng.randf() < decoy_chance) {
+  if (decoy_chance > 0.0 && game_->rng.randf() < decoy_chance) {
     ++stats.evaded;
-    game->floaters.push_back({{at.x, at.y + 26.0, at.z}, ir ? "热焰弹诱骗" : "箔条/隐身诱骗", "#9fd0ff", 1.3, 1.3});
-    if (_player_ctrl(missile.lch_team)) game->_toast("导弹被诱骗");
+    game_->floaters.push_back({{at.x, at.y + 26.0, at.z}, ir ? "热焰弹诱骗" : "箔条/隐身诱骗", "#9fd0ff", 1.3, 1.3});
+    if (_player_ctrl(missile.lch_team)) game_->_toast("导弹被诱骗");
     return;
   }
 
   if (heli) {
     _hurt_unit(heli, missile.dmg, missile.lch_team);
-    game->_sfx("boom_mid", 0.55, GroundPoint{at.x, at.z}, 1400.0);
+    game_->_sfx("boom_mid", 0.55, GroundPoint{at.x, at.z}, 1400.0);
     return;
   }
   craft->hp -= missile.dmg;
   ++stats.hits;
-  game->floaters.push_back({{at.x, at.y + 10.0, at.z}, fmt::format("-{}", whole(missile.dmg)), "#ff9a4a", 1.3, 1.3});
-  game->_boom(at, 1.0, "air");
-  game->_sfx("boom_mid", 0.6, GroundPoint{at.x, at.z}, 1600.0);
+  game_->floaters.push_back({{at.x, at.y + 10.0, at.z}, fmt::format("-{}", whole(missile.dmg)), "#ff9a4a", 1.3, 1.3});
+  game_->_boom(at, 1.0, "air");
+  game_->_sfx("boom_mid", 0.6, GroundPoint{at.x, at.z}, 1600.0);
   if (craft->hp <= 0.0) {
     ++stats.kills;
     _destroy_aircraft(*craft, "shot");
   } else if (_player_ctrl(craft->team)) {
-    game->_toast(fmt::format("我方 {} 被导弹命中！HP {}", craft->name, std::max(0, static_cast<int>(craft->hp))));
+    game_->_toast(fmt::format("我方 {} 被导弹命中！HP {}", craft->name, std::max(0, static_cast<int>(craft->hp))));
   }
 }
 
 void AirOperations::_resolve_arm(const AirMissile& missile) {
   const int team = missile.lch_team;
-  AirStats& stats = team_stats[static_cast<std::size_t>(team)];
+  AirStats& stats = team_stats_[static_cast<std::size_t>(team)];
   Unit* target = missile.target_unit;
   if (missile.lost_lock || !_arm_target_active(missile)) {
     ++stats.arm_missed;
     const bool alive = target && !target->dead;
     const double x = alive ? target->x : missile.x;
     const double z = alive ? target->z : missile.z;
-    game->floaters.push_back({{x, _safe_gy(x, z) + 80.0, z}, "反辐射导弹丢失目标", "#9fd0ff", 1.8, 1.8});
-    if (_player_ctrl(team)) game->_toast("反辐射导弹丢失目标：敌方辐射源已关机/转移");
+    game_->floaters.push_back({{x, _safe_gy(x, z) + 80.0, z}, "反辐射导弹丢失目标", "#9fd0ff", 1.8, 1.8});
+    if (_player_ctrl(team)) game_->_toast("反辐射导弹丢失目标：敌方辐射源已关机/转移");
     _add_log(team, "反辐射导弹失的：目标已关机或转移");
     return;
   }
@@ -222,44 +222,44 @@ void AirOperations::_resolve_arm(const AirMissile& missile) {
   ++stats.arm_hit;
   ++stats.hits;
   const double ground = _safe_gy(target->x, target->z);
-  game->_boom({target->x, ground + 16.0, target->z}, 1.3, "ground");
-  game->floaters.push_back(
+  game_->_boom({target->x, ground + 16.0, target->z}, 1.3, "ground");
+  game_->floaters.push_back(
       {{target->x, ground + 50.0, target->z}, "反辐射命中 -" + whole(missile.dmg), "#ffd060", 1.5, 1.5});
-  game->_sfx("boom_big", 0.85, GroundPoint{target->x, target->z}, 1800.0);
+  game_->_sfx("boom_big", 0.85, GroundPoint{target->x, target->z}, 1800.0);
   const bool killed = target->hp <= 0.0;
   if (killed) {
-    game->_kill(*target, nullptr);
+    game_->_kill(*target, nullptr);
     ++stats.kills;
   }
   const std::string name = target->type ? target->type->name_or_role("辐射源") : "辐射源";
   if (_player_ctrl(team)) {
-    game->_toast("反辐射导弹命中：" + name + (killed ? " 已摧毁！" : " HP -" + whole(missile.dmg)));
+    game_->_toast("反辐射导弹命中：" + name + (killed ? " 已摧毁！" : " HP -" + whole(missile.dmg)));
   } else if (_player_ctrl(target->team)) {
-    game->_toast("我方 " + name + (killed ? " 被反辐射导弹摧毁！" : " 被反辐射导弹命中！"));
+    game_->_toast("我方 " + name + (killed ? " 被反辐射导弹摧毁！" : " 被反辐射导弹命中！"));
   }
   _add_log(team, "反辐射导弹命中：" + name + (killed ? "（摧毁）" : ""));
 }
 
 void AirOperations::_tick_bombs(double dt) {
-  for (std::size_t i = bombs.size(); i-- > 0;) {
-    AirBomb& bomb = bombs[i];
-    if (game->vfx && bomb.from) {
+  for (std::size_t i = bombs_.size(); i-- > 0;) {
+    AirBomb& bomb = bombs_[i];
+    if (game_->vfx && bomb.from) {
       const double k = std::clamp(1.0 - bomb.timer / std::max(0.05, bomb.ttl), 0.0, 1.0);
       const MarkPoint& from = *bomb.from;
       const double ground = _safe_gy(bomb.x, bomb.z) + 6.0;
       const MarkPoint at{from.x + (bomb.x - from.x) * k, from.y + (ground - from.y) * k + 45.0 * k * (1.0 - k),
                          from.z + (bomb.z - from.z) * k};
-      game->vfx->feed_trail(bomb.tid, at, "bomb", "");
+      game_->vfx->feed_trail(bomb.tid, at, "bomb", "");
     }
     bomb.timer -= dt;
     if (bomb.timer > TIME_SLACK) continue;
     const AirBomb done = std::move(bomb);
-    bombs.erase(bombs.begin() + static_cast<std::ptrdiff_t>(i));
-    const double x = std::clamp(done.x, 20.0, game->map_size - 20.0);
-    const double z = std::clamp(done.z, 20.0, game->map_size - 20.0);
-    game->_boom({x, _safe_gy(x, z) + 6.0, z}, 1.5, "ground");
-    game->apply_blast(x, z, done.power, -1, done.ammo, nullptr);
-    game->_sfx("boom_big", 0.9, GroundPoint{x, z}, 2000.0);
+    bombs_.erase(bombs_.begin() + static_cast<std::ptrdiff_t>(i));
+    const double x = std::clamp(done.x, 20.0, game_->map_size - 20.0);
+    const double z = std::clamp(done.z, 20.0, game_->map_size - 20.0);
+    game_->_boom({x, _safe_gy(x, z) + 6.0, z}, 1.5, "ground");
+    game_->apply_blast(x, z, done.power, -1, done.ammo, nullptr);
+    game_->_sfx("boom_big", 0.9, GroundPoint{x, z}, 2000.0);
   }
 }
 

@@ -50,7 +50,7 @@ void AirOperations::_steer_pattern(Aircraft& craft, double dt) {
 Unit* AirOperations::_strike_pick(const Aircraft& craft) const {
   Unit* best = nullptr;
   double best_score = std::numeric_limits<double>::infinity();
-  for (Unit& unit : game->units) {
+  for (Unit& unit : game_->units) {
     if (unit.dead || unit.riding || !_is_enemy(craft.team, unit.team) || flies(unit)) continue;
     const double from_aim = ground_distance(unit.x, unit.z, craft.aim.x, craft.aim.z);
     const double from_craft = ground_distance(unit.x, unit.z, craft.x, craft.z);
@@ -98,7 +98,7 @@ AirTarget AirOperations::_nearest_air_target(int team, double x, double z, doubl
                                              const Unit* self, double& distance) const {
   AirTarget best;
   distance = std::numeric_limits<double>::infinity();
-  for (const auto& other : aircraft) {
+  for (const auto& other : aircraft_) {
     if (other->dead || !_is_enemy(team, other->team)) continue;
     const double d = ground_distance(other->x, other->z, x, z);
     if (d <= (stealth_counts ? reach * other->stealth : reach) && d < distance) {
@@ -106,7 +106,7 @@ AirTarget AirOperations::_nearest_air_target(int team, double x, double z, doubl
       distance = d;
     }
   }
-  for (Unit& unit : game->units) {
+  for (Unit& unit : game_->units) {
     if (&unit == self || unit.dead || kind_of(unit) != "heli" || !_is_enemy(team, unit.team)) continue;
     const double d = ground_distance(unit.x, unit.z, x, z);
     if (d <= reach && d < distance) {
@@ -180,7 +180,7 @@ std::optional<EmitterInfo> AirOperations::_emitter_info(Unit* unit, std::string_
   }
   if (kind == "ew") {
     if (!unit->emitting) return std::nullopt;
-    const std::string mode = game && game->ew ? game->ew->mode_name(unit->ew_mode) : "干扰";
+    const std::string mode = game_ && game_->ew ? game_->ew->mode_name(unit->ew_mode) : "干扰";
     return EmitterInfo{"ew", unit, "电子战车·" + mode, unit->x, unit->z};
   }
   return std::nullopt;
@@ -189,15 +189,15 @@ std::optional<EmitterInfo> AirOperations::_emitter_info(Unit* unit, std::string_
 // Radars and radar air defence hostile to a team in unit order, then its enemies' current jammers.
 std::vector<EmitterInfo> AirOperations::get_enemy_emitters(int team) const {
   std::vector<EmitterInfo> found;
-  if (!game) return found;
-  for (Unit& unit : game->units) {
+  if (!game_) return found;
+  for (Unit& unit : game_->units) {
     if (unit.dead || !_is_enemy(team, unit.team)) continue;
     const std::string kind = kind_of(unit);
     if (kind != "radar" && kind != "sam" && kind != "aa") continue;
     if (auto info = _emitter_info(&unit, kind == "sam" ? "sam" : "radar")) found.push_back(std::move(*info));
   }
-  if (!game->ew) return found;
-  for (const EwEmitter& emitter : game->ew->get_emitters()) {
+  if (!game_->ew) return found;
+  for (const EwEmitter& emitter : game_->ew->get_emitters()) {
     Unit* unit = emitter.unit;
     if (!unit || unit->dead || !_is_enemy(team, unit->team)) continue;
     if (auto info = _emitter_info(unit, "ew")) found.push_back(std::move(*info));

@@ -27,74 +27,74 @@ std::string whole(const char* format, double value) {
 }  // namespace
 
 void AirOperations::clear() {
-  aircraft.clear();
-  in_flight.clear();
-  bombs.clear();
-  selected.clear();
+  aircraft_.clear();
+  in_flight_.clear();
+  bombs_.clear();
+  selected_.clear();
 }
 
 void AirOperations::setup(Game& battle) {
   clear();
-  game = &battle;
-  _nid = 0;
-  _trail_nid = 0;
+  game_ = &battle;
+  nid_ = 0;
+  trail_nid_ = 0;
   for (int team = 0; team < TEAMS; ++team) {
-    team_stats[static_cast<std::size_t>(team)] = {};
-    auto& entries = fleet[static_cast<std::size_t>(team)];
+    team_stats_[static_cast<std::size_t>(team)] = {};
+    auto& entries = fleet_[static_cast<std::size_t>(team)];
     entries.clear();
-    if (!game->map_data) continue;
-    const std::string side = side_of(*game, team);
-    for (const UnitType& type : game->map_data->roster) {
+    if (!game_->map_data) continue;
+    const std::string side = side_of(*game_, team);
+    for (const UnitType& type : game_->map_data->roster) {
       if (is_plane(type) && type.side.value_or("") == side) entries[type.id] = FleetEntry{type.avail.value_or(2), 0, {}};
     }
   }
-  for (Unit& unit : game->units) {
+  for (Unit& unit : game_->units) {
     if (!unit.dead && unit.type && unit.type->kind_key() == "heli") _init_heli_cm(unit);
   }
 }
 
-bool AirOperations::_is_enemy(int a, int b) const { return game && Game::_is_enemy_team(a, b); }
+bool AirOperations::_is_enemy(int a, int b) const { return game_ && Game::_is_enemy_team(a, b); }
 
 bool AirOperations::_player_ctrl(int team) const {
-  return game && (team == game->player_team || game->can_command(team));
+  return game_ && (team == game_->player_team || game_->can_command(team));
 }
 
 void AirOperations::_add_log(int team, std::string_view text) {
-  if (game && game->support) game->support->add_log(text, team);
+  if (game_ && game_->support) game_->support->add_log(text, team);
 }
 
 double AirOperations::_safe_gy(double x, double z) const {
-  if (!game || !game->map_data) return 0.0;
-  return game->map_data->gy(std::clamp(x, 0.0, game->map_size), std::clamp(z, 0.0, game->map_size));
+  if (!game_ || !game_->map_data) return 0.0;
+  return game_->map_data->gy(std::clamp(x, 0.0, game_->map_size), std::clamp(z, 0.0, game_->map_size));
 }
 
 GroundPoint AirOperations::_clamp_aim(double x, double z) const {
-  const double far = game->map_size - 60.0;
+  const double far = game_->map_size - 60.0;
   return {std::clamp(x, 60.0, far), std::clamp(z, 60.0, far)};
 }
 
 const FleetEntry* AirOperations::fleet_entry(int team, std::string_view type_id) const {
   if (team < 0 || team >= TEAMS) return nullptr;
-  const auto& entries = fleet[static_cast<std::size_t>(team)];
+  const auto& entries = fleet_[static_cast<std::size_t>(team)];
   const auto it = entries.find(type_id);
   return it == entries.end() ? nullptr : &it->second;
 }
 
 AirStats AirOperations::get_stats(int team) const {
-  return team < 0 || team >= TEAMS ? AirStats{} : team_stats[static_cast<std::size_t>(team)];
+  return team < 0 || team >= TEAMS ? AirStats{} : team_stats_[static_cast<std::size_t>(team)];
 }
 
 void AirOperations::_prune_fleet() {
-  if (!game) return;
-  for (auto& entries : fleet) {
+  if (!game_) return;
+  for (auto& entries : fleet_) {
     for (auto& [type_id, entry] : entries) {
-      std::erase_if(entry.returning, [&](double ready) { return ready <= game->clock; });
+      std::erase_if(entry.returning, [&](double ready) { return ready <= game_->clock; });
     }
   }
 }
 
 int AirOperations::_inflight_count(int team, std::string_view type_id) const {
-  return static_cast<int>(std::count_if(aircraft.begin(), aircraft.end(), [&](const auto& craft) {
+  return static_cast<int>(std::count_if(aircraft_.begin(), aircraft_.end(), [&](const auto& craft) {
     return craft->team == team && craft->type_id == type_id && !craft->dead;
   }));
 }
@@ -111,27 +111,27 @@ double AirOperations::rearm_eta(int team, std::string_view type_id) {
   _prune_fleet();
   const FleetEntry* entry = fleet_entry(team, type_id);
   if (!entry || entry->returning.empty()) return 0.0;
-  return std::max(0.0, *std::min_element(entry->returning.begin(), entry->returning.end()) - game->clock);
+  return std::max(0.0, *std::min_element(entry->returning.begin(), entry->returning.end()) - game_->clock);
 }
 
 double AirOperations::_launch_cost(int team, const UnitType& type) const {
-  return type.cost.value_or(200.0) * game->attacker_buff_mul("air_cost_mul", team);
+  return type.cost.value_or(200.0) * game_->attacker_buff_mul("air_cost_mul", team);
 }
 
 std::vector<AirOption> AirOperations::get_options(int team) {
   std::vector<AirOption> options;
-  if (!game || !game->map_data) return options;
+  if (!game_ || !game_->map_data) return options;
   std::vector<std::string> offered;
-  if (team == game->local_team || game->team_deck.contains(team)) {
-    for (const DeckCard& card : game->_team_deck_of(team).cards("plane")) offered.push_back(card.id);
+  if (team == game_->local_team || game_->team_deck.contains(team)) {
+    for (const DeckCard& card : game_->_team_deck_of(team).cards("plane")) offered.push_back(card.id);
   } else {
-    const std::string side = side_of(*game, team);
-    for (const UnitType& type : game->map_data->roster) {
+    const std::string side = side_of(*game_, team);
+    for (const UnitType& type : game_->map_data->roster) {
       if (is_plane(type) && type.side.value_or("") == side) offered.push_back(type.id);
     }
   }
   for (const std::string& type_id : offered) {
-    const UnitType* type = game->map_data->unit_type(type_id);
+    const UnitType* type = game_->map_data->unit_type(type_id);
     if (!type) continue;
     AirOption option;
     option.type_id = type_id;
@@ -152,11 +152,11 @@ std::vector<AirOption> AirOperations::get_options(int team) {
 
 LaunchCheck AirOperations::check_launch(int team, std::string_view type_id, std::string_view loadout_id) {
   auto refuse = [](std::string error) { return LaunchCheck{false, std::move(error), 0.0, nullptr, nullptr}; };
-  if (!game) return refuse("未初始化");
-  if (game->ended) return refuse("战斗已结束");
-  if (game->phase != BattlePhase::fight) return refuse("仅作战阶段可呼叫空军出击");
-  if (game->tutorial_mode) return refuse("教程中不开放空军");
-  const UnitType* type = game->map_data ? game->map_data->unit_type(type_id) : nullptr;
+  if (!game_) return refuse("未初始化");
+  if (game_->ended) return refuse("战斗已结束");
+  if (game_->phase != BattlePhase::fight) return refuse("仅作战阶段可呼叫空军出击");
+  if (game_->tutorial_mode) return refuse("教程中不开放空军");
+  const UnitType* type = game_->map_data ? game_->map_data->unit_type(type_id) : nullptr;
   if (!type || !is_plane(*type)) return refuse("不是固定翼战机");
   const auto& loadouts = LOADOUTS(type_id);
   const auto loadout = std::find_if(loadouts.begin(), loadouts.end(), [&](const auto& l) { return l.id == loadout_id; });
@@ -166,7 +166,7 @@ LaunchCheck AirOperations::check_launch(int team, std::string_view type_id, std:
     return refuse(eta > 0.0 ? whole("机队返航装填中（%d 秒）", eta) : "该机型已无可出动架次");
   }
   const double cost = _launch_cost(team, *type);
-  if (game->_team_money_of(team) < cost) return refuse(whole("战场点数不足（需要 %d 点）", cost));
+  if (game_->_team_money_of(team) < cost) return refuse(whole("战场点数不足（需要 %d 点）", cost));
   return {true, "", cost, type, &*loadout};
 }
 
@@ -181,10 +181,10 @@ ArmAnswer AirOperations::launch(int team, std::string_view type_id, std::string_
 }
 
 AirCorridor AirOperations::_corridor(int team) const {
-  const double size = game->map_size;
+  const double size = game_->map_size;
   const GroundPoint centre{size / 2.0, size / 2.0};
   const GroundPoint anchor =
-      Game::_is_attacker(team) ? game->rally : game->defender_held_centre().value_or(game->rally);
+      Game::_is_attacker(team) ? game_->rally : game_->defender_held_centre().value_or(game_->rally);
   const double dx = anchor.x - centre.x;
   const double dz = anchor.z - centre.z;
   const double length = std::hypot(dx, dz);
@@ -198,14 +198,14 @@ LaunchResult AirOperations::launch_sortie(int team, std::string_view type_id, st
                                           double z) {
   const LaunchCheck check = check_launch(team, type_id, loadout_id);
   if (!check.ok) return {false, check.error, nullptr, 0.0};
-  game->_team_spend(team, check.cost);
+  game_->_team_spend(team, check.cost);
   const AirFrame& frame = FRAMES(type_id);
   const AirCorridor corridor = _corridor(team);
   const GroundPoint aim = _clamp_aim(x, z);
-  ++_nid;
+  ++nid_;
 
   auto craft = std::make_unique<Aircraft>();
-  craft->id = "AIR" + std::to_string(_nid);
+  craft->id = "AIR" + std::to_string(nid_);
   craft->team = team;
   craft->type_id = type_id;
   craft->loadout_id = check.loadout->id;
@@ -232,21 +232,21 @@ LaunchResult AirOperations::launch_sortie(int team, std::string_view type_id, st
   craft->rearm = frame.rearm;
   craft->exit = corridor.exit;
   craft->y = _safe_gy(craft->x, craft->z) + craft->alt;
-  Aircraft& added = *aircraft.emplace_back(std::move(craft));
+  Aircraft& added = *aircraft_.emplace_back(std::move(craft));
 
-  game->_sfx("jet_pass", 0.55, GroundPoint{added.x, added.z}, 2800.0);
-  ++team_stats[static_cast<std::size_t>(team)].sorties;
+  game_->_sfx("jet_pass", 0.55, GroundPoint{added.x, added.z}, 2800.0);
+  ++team_stats_[static_cast<std::size_t>(team)].sorties;
   const bool controlled = _player_ctrl(team);
   if (controlled) {
     const double eta = std::max(1.0, std::ceil(std::hypot(aim.x - added.x, aim.z - added.z) / added.speed));
-    game->_toast(added.name + " 出击 · " + added.loadout_name + " · 目标区域 ETA " + whole("%d", eta) + " 秒");
-    game->_sfx("jet", 0.8);
+    game_->_toast(added.name + " 出击 · " + added.loadout_name + " · 目标区域 ETA " + whole("%d", eta) + " 秒");
+    game_->_sfx("jet", 0.8);
   }
   char where[64];
   std::snprintf(where, sizeof where, "%.0f,%.0f", aim.x, aim.z);
   _add_log(team, "空军出击：" + added.name + " · " + added.loadout_name + " → 目标区 " + where);
-  const bool other_seat = game->online_net_exec && game->player_team != game->local_team;
-  if (controlled && !other_seat) selected = added.id;
+  const bool other_seat = game_->online_net_exec && game_->player_team != game_->local_team;
+  if (controlled && !other_seat) selected_ = added.id;
   return {true, "", &added, check.cost};
 }
 

@@ -51,8 +51,8 @@ class AirOperations : public AirArm {
   std::vector<Aircraft*> get_aircraft(int team = -1) const override;
   Aircraft* get_selected_air() const override;
   bool select(std::string_view aircraft_id) override;
-  void deselect() override { selected = ""; }
-  std::string selected_id() const override { return selected; }
+  void deselect() override { selected_ = ""; }
+  std::string selected_id() const override { return selected_; }
   bool order_move(std::string_view aircraft_id, double x, double z) override;
   bool order_rtb(std::string_view aircraft_id) override;
   int aircraft_team(std::string_view aircraft_id) const override;
@@ -103,7 +103,7 @@ class AirOperations : public AirArm {
   std::optional<EmitterInfo> _emitter_info(Unit* unit, std::string_view kind) const;
   std::optional<EmitterInfo> _sead_pick(const Aircraft& craft) const;
   // The bombs and rocket salvos falling, in release order.
-  const std::vector<AirBomb>& get_bombs() const { return bombs; }
+  const std::vector<AirBomb>& get_bombs() const { return bombs_; }
   // An anti-radiation missile's target still radiates as the kind it was fired at.
   bool _arm_target_active(const AirMissile& missile) const;
 
@@ -148,18 +148,18 @@ class AirOperations : public AirArm {
   void _draw_missile(AirMissile& missile, double dt);
   std::string _next_trail_id(std::string_view prefix);
 
-  Game* game = nullptr;
+  Game* game_ = nullptr;
   // Records stay at their address while other aircraft come and go.
-  std::vector<std::unique_ptr<Aircraft>> aircraft;
-  std::array<std::map<std::string, FleetEntry, std::less<>>, TEAMS> fleet;
-  std::array<AirStats, TEAMS> team_stats;
-  std::string selected;
+  std::vector<std::unique_ptr<Aircraft>> aircraft_;
+  std::array<std::map<std::string, FleetEntry, std::less<>>, TEAMS> fleet_;
+  std::array<AirStats, TEAMS> team_stats_;
+  std::string selected_;
   // Numbers aircraft ids only, so every client names them alike.
-  int _nid = 0;
-  std::vector<AirMissile> in_flight;
-  std::vector<AirBomb> bombs;
+  int nid_ = 0;
+  std::vector<AirMissile> in_flight_;
+  std::vector<AirBomb> bombs_;
   // Numbers missile and bomb trails; only shown effects depend on it.
-  int _trail_nid = 0;
+  int trail_nid_ = 0;
 };
 
 }  // namespace quarn

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "world/mesh_builder.h"
+#include "geom/mesh_builder.h"
 
 namespace quarn {
 

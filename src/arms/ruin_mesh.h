@@ -3,7 +3,7 @@
 #include <glm/glm.hpp>
 #include <optional>
 
-#include "world/mesh_builder.h"
+#include "geom/mesh_builder.h"
 
 namespace quarn {
 

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "checks/air_test.h"
+#include "checks/air_check.h"
 #include "checks/check_session.h"
-#include "checks/ew_test.h"
-#include "checks/rule_test.h"
-#include "checks/soak_test.h"
-#include "checks/support_test.h"
+#include "checks/ew_check.h"
+#include "checks/rule_check.h"
+#include "checks/soak_check.h"
+#include "checks/support_check.h"
 #include "core/files.h"
 #include "sim/settings_file.h"
 
@@ -24,8 +24,8 @@ namespace {
 // In the order in which the options take precedence when several are given.
 constexpr std::array kRuns = {
     CheckRun{"--soaktest", "SOAKTEST", 4, CheckMap::legacy, run_soaktest},
-    CheckRun{"--ruletest", "RULETEST", RuleTest::CHECKS, CheckMap::legacy,
-             [](CheckSession& session) { RuleTest(session).run(); }},
+    CheckRun{"--ruletest", "RULETEST", RuleCheck::CHECKS, CheckMap::legacy,
+             [](CheckSession& session) { RuleCheck(session).run(); }},
     CheckRun{"--supporttest", "SUPPORTTEST", 61, CheckMap::manhattan, run_supporttest},
     CheckRun{"--ewtest", "EWTEST", 63, CheckMap::manhattan, run_ewtest},
     CheckRun{"--airtest", "AIRTEST", 46, CheckMap::manhattan, run_airtest},

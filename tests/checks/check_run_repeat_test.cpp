@@ -7,8 +7,8 @@
 
 #include "checks/check_run.h"
 #include "checks/check_session.h"
-#include "checks/rule_test.h"
-#include "checks/soak_test.h"
+#include "checks/rule_check.h"
+#include "checks/soak_check.h"
 #include "core/files.h"
 #include "sim/deck_presets.h"
 #include "sim/settings_file.h"
@@ -44,7 +44,7 @@ class CheckRunRepeatTest : public TempUserDirTest {
 TEST_F(CheckRunRepeatTest, RuletestRepeatsAndPutsTheUserFilesBack) {
   const std::string settings = "{\"ai_diff\": \"easy\", \"vol_music\": 0.3, \"tutorial_done\": false}\n";
   ASSERT_TRUE(write_file_atomic(settings_file_path(), settings).ok);
-  const auto ruletest = [](CheckSession& session) { RuleTest(session).run(); };
+  const auto ruletest = [](CheckSession& session) { RuleCheck(session).run(); };
   const std::string first = run_once("RULETEST", ruletest);
   // The difficulty checks write the kept value back before the settings file is backed up, so the
   // file holds the same settings, not necessarily the same bytes.

@@ -1,4 +1,4 @@
-#include "world/mesh_builder.h"
+#include "geom/mesh_builder.h"
 
 #include <algorithm>
 #include <cmath>

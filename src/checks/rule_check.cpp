@@ -1,4 +1,4 @@
-#include "checks/rule_test.h"
+#include "checks/rule_check.h"
 
 #include <fmt/format.h>
 
@@ -50,10 +50,10 @@ double live_hp_of_team(const Game& game, int team) {
 
 }  // namespace
 
-RuleTest::RuleTest(CheckSession& session)
+RuleCheck::RuleCheck(CheckSession& session)
     : session_(session), game_(session.game), map_(session.map), out_(session.printer) {}
 
-void RuleTest::run() {
+void RuleCheck::run() {
   out_.start();
   map_facts();
   vision();
@@ -77,31 +77,31 @@ void RuleTest::run() {
   out_.done();
 }
 
-void RuleTest::check(std::string_view name, bool ok, std::string_view extra) { out_.check(name, ok, extra); }
+void RuleCheck::check(std::string_view name, bool ok, std::string_view extra) { out_.check(name, ok, extra); }
 
-void RuleTest::skip(std::initializer_list<std::string_view> names) {
+void RuleCheck::skip(std::initializer_list<std::string_view> names) {
   for (const std::string_view name : names) check(name, false, "unit missing");
 }
 
-void RuleTest::ticks(int n, double dt) {
+void RuleCheck::ticks(int n, double dt) {
   for (int i = 0; i < n; ++i) game_.tick(dt);
 }
 
-Unit* RuleTest::last_of(std::string_view type_id, int team) const {
+Unit* RuleCheck::last_of(std::string_view type_id, int team) const {
   for (auto it = game_.units.rbegin(); it != game_.units.rend(); ++it) {
     if ((type_id.empty() || it->type_id == type_id) && (team < 0 || it->team == team)) return &*it;
   }
   return nullptr;
 }
 
-Unit* RuleTest::first_of(std::string_view type_id, int team) const {
+Unit* RuleCheck::first_of(std::string_view type_id, int team) const {
   for (Unit& unit : game_.units) {
     if ((type_id.empty() || unit.type_id == type_id) && (team < 0 || unit.team == team)) return &unit;
   }
   return nullptr;
 }
 
-void RuleTest::map_facts() {
+void RuleCheck::map_facts() {
   const std::size_t buildings = map_.builds.size() / MapData::BUILD_STRIDE;
   check("map buildings == 3382", buildings == 3382, std::to_string(buildings));
   check("roster == 43", map_.roster.size() == 43, std::to_string(map_.roster.size()));
@@ -121,7 +121,7 @@ void RuleTest::map_facts() {
   }
 }
 
-void RuleTest::vision() {
+void RuleCheck::vision() {
   game_.setup_match(20261215);
   check("initial units == 17", game_.units.size() == 17, std::to_string(game_.units.size()));
   p_tank_ = last_of("us_tank", 0);
@@ -144,7 +144,7 @@ void RuleTest::vision() {
   if (scout) scout->dead = true;
 }
 
-void RuleTest::shots() {
+void RuleCheck::shots() {
   if (!all_present({p_inf_, p_tank_, r_tank_})) {
     skip({"non-AA cannot hurt air", "cover reduces damage"});
     return;
@@ -188,7 +188,7 @@ void RuleTest::shots() {
         fmt::format("raw={} cov={}", raw_max, cov_max));
 }
 
-void RuleTest::cook_off() {
+void RuleCheck::cook_off() {
   bool cooked = false;
   game_.rng.seed(1234);
   for (int i = 0; i < 80 && !cooked; ++i) {
@@ -210,7 +210,7 @@ void RuleTest::cook_off() {
   check("cook-off can trigger on penetration", cooked);
 }
 
-void RuleTest::garrison() {
+void RuleCheck::garrison() {
   Unit* squad = b0_ ? game_.spawn_unit("us_inf", b0_->x + b0_->w * 0.5 + 10.0, b0_->z, 0, 0.0) : nullptr;
   if (squad == nullptr) {
     skip({"garrison enter", "garrison cover stays 0.22 after cover tick", "garrison exit"});
@@ -226,7 +226,7 @@ void RuleTest::garrison() {
   if (squad->mesh) squad->mesh->set_visible(false);
 }
 
-void RuleTest::transport() {
+void RuleCheck::transport() {
   if (!all_present({p_inf_, p_ifv_})) {
     skip({"board transport", "rider hidden", "unload transport", "vehicle death kills crew"});
     return;
@@ -253,7 +253,7 @@ void RuleTest::transport() {
   }
 }
 
-void RuleTest::abilities() {
+void RuleCheck::abilities() {
   if (!all_present({p_tank_, p_ifv_, r_inf_})) {
     skip({"smoke ability", "harden ability", "burst ability fires twice"});
     return;
@@ -275,7 +275,7 @@ void RuleTest::abilities() {
   r_inf_->dead = true;
 }
 
-void RuleTest::artillery_and_strike() {
+void RuleCheck::artillery_and_strike() {
   game_.setup_match(4242);
   game_.phase = BattlePhase::fight;
   Unit* gun = game_.spawn_unit("us_arty", 9000, 12200, 0, 0.0);
@@ -327,7 +327,7 @@ void RuleTest::artillery_and_strike() {
         fmt::format("{} -> {}", whole(hp_before), whole(hp_after)));
 }
 
-void RuleTest::deck_rules() {
+void RuleCheck::deck_rules() {
   const RosterView roster{map_.roster, map_.roster_by_id};
   const Deck df = default_deck("us", roster);
   const DeckCard* inf_card = find_card(df, "us_inf");
@@ -361,7 +361,7 @@ void RuleTest::deck_rules() {
   check("rounds clamp to 6", tank_rounds(df7) == 6);
 }
 
-void RuleTest::decks_file() {
+void RuleCheck::decks_file() {
   const RosterView roster{map_.roster, map_.roster_by_id};
   const UserFileBackup backup = CheckSession::backup_decks();
   save_deck("us", card_deck_);
@@ -381,7 +381,7 @@ void RuleTest::decks_file() {
   backup.restore();
 }
 
-void RuleTest::defender_and_forts() {
+void RuleCheck::defender_and_forts() {
   game_.setup_match(555, "ru");
   const Unit* defender = first_of("", 1);
   const Unit* attacker = first_of("", 0);
@@ -452,7 +452,7 @@ void RuleTest::defender_and_forts() {
         fmt::format("forts {}->{} hp={}", forts_before, game_.forts.size(), whole(tank->hp)));
 }
 
-void RuleTest::battle_ends() {
+void RuleCheck::battle_ends() {
   enum class Step { kill_defenders, kill_attackers, run_out_of_time, take_objectives };
   struct EndCase {
     unsigned seed;
@@ -490,7 +490,7 @@ void RuleTest::battle_ends() {
   }
 }
 
-void RuleTest::computer_difficulty() {
+void RuleCheck::computer_difficulty() {
   const std::string kept = BattleSettings::_load_string_setting("ai_diff", "normal");
   BattleSettings::_save_string_setting("ai_diff", "easy");
   game_.setup_match(700, "us");
@@ -511,7 +511,7 @@ void RuleTest::computer_difficulty() {
   BattleSettings::_save_string_setting("ai_diff", kept);
 }
 
-void RuleTest::computer_transports() {
+void RuleCheck::computer_transports() {
   game_.setup_match(720, "us");
   Unit* ifv = last_of("us_ifv", 2);
   Unit* squad = last_of("us_inf", 2);
@@ -548,7 +548,7 @@ void RuleTest::computer_transports() {
   check("only infantry can board transports", !game_.can_board(tank, carrier) && game_.can_board(infantry, carrier));
 }
 
-void RuleTest::shared_control() {
+void RuleCheck::shared_control() {
   BattleSettings::_save_bool_setting("share_ctrl", false);
   game_.setup_match(600, "us");
   Unit* ally = first_of("", 2);
@@ -570,7 +570,7 @@ void RuleTest::shared_control() {
   check("defender cannot enable share ctrl", !game_.share_ctrl);
 }
 
-void RuleTest::tutorial() {
+void RuleCheck::tutorial() {
   game_.setup_match(602, "us", true);
   Unit* enemy = last_of("", 1);
   Unit* t_inf = last_of("us_inf", -1);

@@ -1,4 +1,4 @@
-#include "checks/air_test.h"
+#include "checks/air_check.h"
 
 #include <fmt/format.h>
 
@@ -61,9 +61,9 @@ AiTeamState planner_state(double money, double air_cd) {
 }
 
 // The scenarios in their order, each on a fresh set-up of the session's battle.
-class AirTest : public HeadlessScenario {
+class AirCheck : public HeadlessScenario {
  public:
-  explicit AirTest(CheckSession& session) : HeadlessScenario(session) {}
+  explicit AirCheck(CheckSession& session) : HeadlessScenario(session) {}
 
  private:
   void scenarios() override {
@@ -182,7 +182,7 @@ class AirTest : public HeadlessScenario {
   std::map<int, int> losses_seen_;
 };
 
-void AirTest::sortie_cycle() {
+void AirCheck::sortie_cycle() {
   begin(8101, 2000);
   const std::vector<AirOption> options = air() ? air()->get_options(0) : std::vector<AirOption>{};
   check("air options list loadouts for player deck",
@@ -244,7 +244,7 @@ void AirTest::sortie_cycle() {
         fmt::format("ticks={}", rearm_ticks));
 }
 
-void AirTest::air_defence_and_countermeasures() {
+void AirCheck::air_defence_and_countermeasures() {
   begin(8102, 3000);
   const GroundPoint o = objective0();
   const GroundPoint t2 = spot(o.x + 150, o.z + 80);
@@ -275,7 +275,7 @@ void AirTest::air_defence_and_countermeasures() {
                     chaff, snapped(a10.last.hp, 0), stats(1).evaded));
 }
 
-void AirTest::patrol_against_helicopter() {
+void AirCheck::patrol_against_helicopter() {
   begin(8103, 3000);
   const GroundPoint o = objective0();
   const GroundPoint t3 = spot(o.x + 500, o.z + 400);
@@ -294,7 +294,7 @@ void AirTest::patrol_against_helicopter() {
         fmt::format("heli_hp={} evaded={} hits={}", snapped(heli ? heli->hp : 0.0, 0), own.evaded, own.hits));
 }
 
-void AirTest::stealth_and_jamming() {
+void AirCheck::stealth_and_jamming() {
   begin(8104, 3000);
   const GroundPoint o = objective0();
   const GroundPoint t4 = spot(o.x + 300, o.z + 200);
@@ -337,7 +337,7 @@ void AirTest::stealth_and_jamming() {
         fmt::format("us={} ru={}", bool_text(us), bool_text(ru)));
 }
 
-void AirTest::radar_switching() {
+void AirCheck::radar_switching() {
   begin(8105, 3000);
   const GroundPoint o = objective0();
   const GroundPoint b = spot(o.x + 120, o.z + 80);
@@ -352,7 +352,7 @@ void AirTest::radar_switching() {
   check("radar can be turned back on", on && !radar->radar_off && found());
 }
 
-void AirTest::radar_hunt_on_radar() {
+void AirCheck::radar_hunt_on_radar() {
   Unit* radar = hunted_radar(8106);
   if (!radar) return;
   const Sortie& sead = sorties_.back();
@@ -363,7 +363,7 @@ void AirTest::radar_hunt_on_radar() {
         fmt::format("dead={} hit={}", bool_text(radar->dead), stats(0).arm_hit));
 }
 
-void AirTest::radar_off_defeats_missile() {
+void AirCheck::radar_off_defeats_missile() {
   Unit* radar = hunted_radar(8107);
   if (!radar) return;
   ticks_while({}, 900, [&] { return stats(0).arm_fired > 0; });
@@ -377,7 +377,7 @@ void AirTest::radar_off_defeats_missile() {
                     snapped(radar->hp, 1)));
 }
 
-void AirTest::radar_hunt_on_jammer() {
+void AirCheck::radar_hunt_on_jammer() {
   begin(8108, 3000);
   const GroundPoint o = objective0();
   const GroundPoint e = spot(o.x + 100, o.z + 60);
@@ -391,7 +391,7 @@ void AirTest::radar_hunt_on_jammer() {
         fmt::format("dead={} fired={}", bool_text(jammer->dead), stats(0).arm_fired));
 }
 
-void AirTest::fighters_against_each_other() {
+void AirCheck::fighters_against_each_other() {
   begin(8109, 4000);
   const GroundPoint o = objective0();
   const GroundPoint f = spot(o.x + 400, o.z + 300);
@@ -417,7 +417,7 @@ void AirTest::fighters_against_each_other() {
                     stats(1).evaded, extra));
 }
 
-void AirTest::helicopter_stores_and_rearming() {
+void AirCheck::helicopter_stores_and_rearming() {
   begin(8110, 3000);
   const double s = map_size();
   const GroundPoint o = objective0();
@@ -474,7 +474,7 @@ void AirTest::helicopter_stores_and_rearming() {
         "hp=" + snapped(heli->hp, 1));
 }
 
-void AirTest::helicopter_duel_and_long_range_defence() {
+void AirCheck::helicopter_duel_and_long_range_defence() {
   begin(8111, 3000);
   const double s = map_size();
   const GroundPoint o = objective0();
@@ -533,7 +533,7 @@ void AirTest::helicopter_duel_and_long_range_defence() {
         in_build_order("us", "us_heli") && in_build_order("ru", "ru_heli"));
 }
 
-void AirTest::planner_strike() {
+void AirCheck::planner_strike() {
   begin(8112, 3000, false);
   game_.ai_conf = &ai_config_of("normal");
   const GroundPoint o = objective0();
@@ -554,7 +554,7 @@ void AirTest::planner_strike() {
         fmt::format("n={} type={} money={}", flying.size(), first_aircraft_text(1), snapped(state.money, 0)));
 }
 
-void AirTest::planner_patrol() {
+void AirCheck::planner_patrol() {
   begin(8113, 3000, false);
   game_.ai_conf = &ai_config_of("normal");
   const GroundPoint o = objective0();
@@ -566,7 +566,7 @@ void AirTest::planner_patrol() {
         fmt::format("n={} type={}", flying.size(), first_aircraft_text(1)));
 }
 
-void AirTest::planner_radar_hunt() {
+void AirCheck::planner_radar_hunt() {
   begin(8114, 3000, false);
   game_.ai_conf = &ai_config_of("normal");
   const GroundPoint o = objective0();
@@ -578,7 +578,7 @@ void AirTest::planner_radar_hunt() {
         fmt::format("n={} type={}", flying.size(), first_aircraft_text(1)));
 }
 
-void AirTest::radar_reaction() {
+void AirCheck::radar_reaction() {
   begin(8115, 3000, false);
   game_.ai_conf = &ai_config_of("hard");
   const GroundPoint o = objective0();
@@ -603,7 +603,7 @@ void AirTest::radar_reaction() {
 }  // namespace
 
 void run_airtest(CheckSession& session) {
-  AirTest(session).run();
+  AirCheck(session).run();
 }
 
 }  // namespace quarn

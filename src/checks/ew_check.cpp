@@ -1,4 +1,4 @@
-#include "checks/ew_test.h"
+#include "checks/ew_check.h"
 
 #include <fmt/format.h>
 
@@ -49,9 +49,9 @@ std::string stats_text(const EwTeamStats& stats) {
 }
 
 // The scenarios in their order, each on a fresh set-up of the session's battle.
-class EwTest : public HeadlessScenario {
+class EwCheck : public HeadlessScenario {
  public:
-  explicit EwTest(CheckSession& session) : HeadlessScenario(session) {}
+  explicit EwCheck(CheckSession& session) : HeadlessScenario(session) {}
 
  private:
   void scenarios() override {
@@ -84,7 +84,7 @@ class EwTest : public HeadlessScenario {
   FireSupport* support_ = nullptr;
 };
 
-void EwTest::roster_facts() {
+void EwCheck::roster_facts() {
   const RosterView roster{session_.map.roster, session_.map.roster_by_id};
   const bool us_card = has_card(default_deck("us", roster), "sup", "us_ew");
   const bool ru_card = has_card(default_deck("ru", roster), "sup", "ru_ew");
@@ -96,7 +96,7 @@ void EwTest::roster_facts() {
         in_build_order("us", "us_ew") && in_build_order("ru", "ru_ew"));
 }
 
-void EwTest::deployment_and_changeover() {
+void EwCheck::deployment_and_changeover() {
   begin(7001, 1000, false);
   const GroundPoint o = objective0();
   Unit* jammer = spawn("us_ew", spot(o.x + 200, o.z + 120), 0);
@@ -160,7 +160,7 @@ void EwTest::deployment_and_changeover() {
         stats_text(stats));
 }
 
-void EwTest::jamming_against_fire_support() {
+void EwCheck::jamming_against_fire_support() {
   begin(7002, 2000, false);
   if (!ew_ || !support_) return;
   const double s_map = game_.map_size;
@@ -251,7 +251,7 @@ void EwTest::jamming_against_fire_support() {
         fmt::format("ticks_after={}", after));
 }
 
-void EwTest::radar_jamming() {
+void EwCheck::radar_jamming() {
   begin(7003, 2000, false);
   if (!ew_ || !support_) return;
   const double s_map = game_.map_size;
@@ -327,7 +327,7 @@ void EwTest::radar_jamming() {
         "restored=" + snapped(restored, 0));
 }
 
-void EwTest::passive_detection() {
+void EwCheck::passive_detection() {
   begin(7004, 2000, true);
   if (!ew_) return;
   Unit* radar = spawn("us_cbr", spot(objective0().x, objective0().z), 0);
@@ -391,7 +391,7 @@ void EwTest::passive_detection() {
   check("ESM detections counted in team stats", t0 >= 1 && t1 >= 1, fmt::format("t0={} t1={}", t0, t1));
 }
 
-void EwTest::computer_jammers() {
+void EwCheck::computer_jammers() {
   begin(7005, 2000, true);
   check("AI EW enabled on normal/hard only",
         !ai_config_of("easy").useEW && ai_config_of("normal").useEW && ai_config_of("hard").useEW);
@@ -473,7 +473,7 @@ void EwTest::computer_jammers() {
 }  // namespace
 
 void run_ewtest(CheckSession& session) {
-  EwTest(session).run();
+  EwCheck(session).run();
 }
 
 }  // namespace quarn

@@ -1,4 +1,4 @@
-#include "checks/soak_test.h"
+#include "checks/soak_check.h"
 
 #include <fmt/format.h>
 

@@ -18,11 +18,11 @@ struct Unit;
 // vision, shots, cook-off, garrisons, transports, abilities, artillery, plane strikes and blasts,
 // decks, the defender side, fortifications, battle ends, the computer opponent, shared control and
 // the tutorial.
-class RuleTest {
+class RuleCheck {
  public:
   static constexpr int CHECKS = 80;
 
-  explicit RuleTest(CheckSession& session);
+  explicit RuleCheck(CheckSession& session);
   void run();
 
  private:

@@ -1,4 +1,4 @@
-#include "checks/support_test.h"
+#include "checks/support_check.h"
 
 #include <fmt/format.h>
 
@@ -42,9 +42,9 @@ std::string stats_text(const SupportTeamStats& stats) {
 }
 
 // The six scenarios in their order, each on a fresh set-up of the session's battle.
-class SupportTest : public HeadlessScenario {
+class SupportCheck : public HeadlessScenario {
  public:
-  explicit SupportTest(CheckSession& session) : HeadlessScenario(session) {}
+  explicit SupportCheck(CheckSession& session) : HeadlessScenario(session) {}
 
  private:
   void scenarios() override {
@@ -124,7 +124,7 @@ class SupportTest : public HeadlessScenario {
   FireSupport* support_ = nullptr;
 };
 
-void SupportTest::missions_and_stock() {
+void SupportCheck::missions_and_stock() {
   begin(4242, true);
   game_.war_points = 1000;
   const double s = game_.map_size;
@@ -279,7 +279,7 @@ void SupportTest::missions_and_stock() {
   check("danger close false away from friendlies", he && !support_->_danger_close(0, t.x + 2000, t.z + 2000, *he));
 }
 
-void SupportTest::computer_fire_missions() {
+void SupportCheck::computer_fire_missions() {
   begin(9090, false);
   game_.war_points = 1000;
   game_.ai_conf = &ai_config_of("normal");
@@ -350,7 +350,7 @@ void SupportTest::computer_fire_missions() {
         fmt::format("pts={}", game_.war_points));
 }
 
-void SupportTest::counter_battery_radar() {
+void SupportCheck::counter_battery_radar() {
   begin(9191, true);
   game_.war_points = 2000;
   const double s = game_.map_size;
@@ -400,7 +400,7 @@ void SupportTest::counter_battery_radar() {
   check("moving radar stops operating", radar && !radar->deployed && radar->deploy_t == 0.0);
 }
 
-void SupportTest::illumination_and_interception() {
+void SupportCheck::illumination_and_interception() {
   begin(9393, true);
   game_.war_points = 2000;
   const double s = game_.map_size;
@@ -443,7 +443,7 @@ void SupportTest::illumination_and_interception() {
   check("non-interceptable shells are not intercepted", !shell_intercepted);
 }
 
-void SupportTest::resupply() {
+void SupportCheck::resupply() {
   begin(9494, true);
   Unit* gun = spawn("us_arty", game_.rally, 0);
   if (gun) {
@@ -467,7 +467,7 @@ void SupportTest::resupply() {
         fmt::format("rounds={}", gun ? gun->rounds : 0.0));
 }
 
-void SupportTest::targeting_flow() {
+void SupportCheck::targeting_flow() {
   begin(9595, true);
   game_.war_points = 2000;
   const double s = game_.map_size;
@@ -511,6 +511,6 @@ void SupportTest::targeting_flow() {
 
 }  // namespace
 
-void run_supporttest(CheckSession& session) { SupportTest(session).run(); }
+void run_supporttest(CheckSession& session) { SupportCheck(session).run(); }
 
 }  // namespace quarn
