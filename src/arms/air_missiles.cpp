@@ -114,7 +114,7 @@ void AirOperations::_tick_missiles(double dt) {
     } else if (!missile.cm_done && time_reached(missile.t, missile.T - CM_LEAD)) {
       missile.cm_done = true;
       if (aimed_at_aircraft(missile)) {
-        if (Aircraft* craft = aircraft_by_id(missile.target_id)) _auto_cm_air(*craft, missile.seeker);
+        if (Aircraft* craft = _live(missile.target_id)) _auto_cm_air(*craft, missile.seeker);
       } else if (missile.target_kind == "heli") {
         _auto_cm_heli(missile.target_unit, missile.seeker);
       }
@@ -162,7 +162,7 @@ void AirOperations::_resolve_missile(const AirMissile& missile) {
   bool decoys = false;
   double stealth = 1.0;
   if (aimed_at_aircraft(missile)) {
-    craft = aircraft_by_id(missile.target_id);
+    craft = _live(missile.target_id);
     if (!craft) return;
     decoys = (ir ? craft->flare_t : craft->chaff_t) > 0.0;
     stealth = craft->stealth;

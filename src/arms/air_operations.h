@@ -34,22 +34,22 @@ class AirOperations : public AirArm {
   void clear();
 
   // ---- Fleet and sorties.
-  std::vector<AirOption> get_options(int team) override;
-  int available_count(int team, std::string_view type_id) override;
-  double rearm_eta(int team, std::string_view type_id) override;
-  LaunchCheck check_launch(int team, std::string_view type_id, std::string_view loadout_id);
+  std::vector<AirOption> get_options(int team) const override;
+  int available_count(int team, std::string_view type_id) const override;
+  double rearm_eta(int team, std::string_view type_id) const override;
+  LaunchCheck check_launch(int team, std::string_view type_id, std::string_view loadout_id) const;
   LaunchResult launch_sortie(int team, std::string_view type_id, std::string_view loadout_id, double x,
                             double z) override;
-  ArmAnswer can_launch(int team, std::string_view type_id, std::string_view loadout_id) override;
+  ArmAnswer can_launch(int team, std::string_view type_id, std::string_view loadout_id) const override;
   ArmAnswer launch(int team, std::string_view type_id, std::string_view loadout_id, double x, double z) override;
   AirCorridor _corridor(int team) const;
   const FleetEntry* fleet_entry(int team, std::string_view type_id) const;
   AirStats get_stats(int team) const override;
 
   // ---- Aircraft and orders.
-  Aircraft* aircraft_by_id(std::string_view id) const override;
-  std::vector<Aircraft*> get_aircraft(int team = -1) const override;
-  Aircraft* get_selected_air() const override;
+  const Aircraft* aircraft_by_id(std::string_view id) const override;
+  std::vector<const Aircraft*> get_aircraft(int team = -1) const override;
+  const Aircraft* get_selected_air() const override;
   bool select(std::string_view aircraft_id) override;
   void deselect() override { selected_ = ""; }
   std::string selected_id() const override { return selected_; }
@@ -124,6 +124,8 @@ class AirOperations : public AirArm {
   double _launch_cost(int team, const UnitType& type) const;
   GroundPoint _clamp_aim(double x, double z) const;
   Aircraft* _in_air(std::string_view id) const;
+  // A live aircraft, for the rules that change it.
+  Aircraft* _live(std::string_view id) const;
   void _remove_aircraft(Aircraft& craft);
   // Missions: no target held, fly to the aim and circle it.
   void _steer_pattern(Aircraft& craft, double dt);

@@ -36,7 +36,7 @@ class ElectronicWarfare : public EwArm {
   std::vector<EwEmitter> get_emitters() const override { return emitters; }
   EwTeamStats get_team_stats(int team) const override;
   std::string get_status_text(int team) const override;
-  std::vector<IntelContact*> get_intel_contacts(int team) override;
+  std::vector<const IntelContact*> get_intel_contacts(int team) const override;
   IntelContact* _find_intel_contact(int team, std::string_view src_id) override;
   std::vector<double> state_values() const override;
 

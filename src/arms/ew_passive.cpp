@@ -138,9 +138,9 @@ void ElectronicWarfare::_tick_contacts(double dt) {
   }
 }
 
-std::vector<IntelContact*> ElectronicWarfare::get_intel_contacts(int team) {
-  std::vector<IntelContact*> contacts;
-  for (IntelContact& contact : intel_contacts) {
+std::vector<const IntelContact*> ElectronicWarfare::get_intel_contacts(int team) const {
+  std::vector<const IntelContact*> contacts;
+  for (const IntelContact& contact : intel_contacts) {
     if (contact.team == team && contact.ttl > 0.0) contacts.push_back(&contact);
   }
   return contacts;

@@ -32,9 +32,9 @@ class FireSupport : public FireSupportArm {
   void tick(double dt) override;
 
   // ---- Assets and shared routines.
-  std::vector<OffmapAsset*> get_offmap_assets(int team) override;
+  std::vector<const OffmapAsset*> get_offmap_assets(int team) const override;
   OffmapAsset* get_asset_by_id(int team, std::string_view asset_id) override;
-  std::vector<UnitAsset> get_unit_assets(int team) override;
+  std::vector<UnitAsset> get_unit_assets(int team) const override;
   const MunitionDef* _def_of(std::string_view mun) const override;
   bool _is_enemy(int a, int b) const;
   bool _is_player_ctrl(int team) const;
@@ -78,7 +78,7 @@ class FireSupport : public FireSupportArm {
   // ---- Supply, illumination, radio log and statistics.
   bool is_near_supply(const Unit* unit) const override;
   bool _near_supply(int team, double x, double z) const;
-  std::vector<GroundPoint> get_supply_points(int team) override;
+  std::vector<GroundPoint> get_supply_points(int team) const override;
   void add_illum(double x, double z, double r, double duration) override;
   bool _in_illum(double x, double z) const override;
   std::vector<IllumZone> get_illum_zones() const override;

@@ -34,7 +34,7 @@ bool FireSupport::is_near_supply(const Unit* unit) const {
   return unit && !unit->dead && _near_supply(unit->team, unit->x, unit->z);
 }
 
-std::vector<GroundPoint> FireSupport::get_supply_points(int team) {
+std::vector<GroundPoint> FireSupport::get_supply_points(int team) const {
   std::vector<GroundPoint> points;
   if (!game_) return points;
   if (Game::_is_attacker(team)) return {game_->rally};

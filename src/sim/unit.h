@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/const_ptr.h"
 #include "sim/footprint.h"
 #include "sim/unit_type.h"
 
@@ -52,7 +53,7 @@ struct Unit {
   double group_speed_cap = 0.0;  // m/s, 0 for none
 
   // Direct fire and morale.
-  Unit* target = nullptr;
+  ConstPtr<Unit*> target;
   double cd = 0.0;     // s until the next shot
   double acq_t = 0.0;  // s until the next target search
   double suppress = 0.0;  // 0..100
@@ -84,8 +85,8 @@ struct Unit {
 
   // Garrison and transport.
   std::optional<Garrison> garrison;
-  Unit* riding = nullptr;
-  std::vector<Unit*> carry;
+  ConstPtr<Unit*> riding;
+  std::vector<ConstPtr<Unit*>> carry;
 
   // Abilities: key (and "fire_mission") to cooldown seconds left.
   std::map<std::string, double> abil_cd;

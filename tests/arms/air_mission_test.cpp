@@ -382,7 +382,7 @@ TEST_F(AirMissionTest, CloseSupportSortieAttacksReturnsAndRearms) {
   Unit& squad = spawn("ru_inf", 3040, 3030, 1);
   tank.rounds = squad.rounds = 0;
   const std::string id = sortie(0, "us_a10", "cas", 3000, 3000).id;
-  Aircraft* craft = air().aircraft_by_id(id);
+  const Aircraft* craft = air().aircraft_by_id(id);
   int ticks = 0;
   while (air().aircraft_by_id(id) && ticks < 1300) {
     const bool armed = craft->weapons[0].ammo > 0 || craft->weapons[1].ammo > 0;

@@ -37,7 +37,7 @@ AirMissile arm_at(Unit& target, int team) {
 class GameAiAirTest : public AiArmsFixture {
  protected:
   // The team's aircraft in the air.
-  std::vector<Aircraft*> sorties_of(int team) { return game.air->get_aircraft(team); }
+  std::vector<const Aircraft*> sorties_of(int team) { return game.air->get_aircraft(team); }
 
   // Puts missiles in flight as the test sets them in place of the air object.
   StubAir& use_stub_air() {
@@ -88,7 +88,7 @@ TEST_F(GameAiAirTest, DefenderChoosesItsSortie) {
     state.money = 2000;
     c.field();
     game._tick_ai_air(1, state);
-    const std::vector<Aircraft*> flying = sorties_of(1);
+    const std::vector<const Aircraft*> flying = sorties_of(1);
     ASSERT_EQ(flying.size(), 1u);
     EXPECT_EQ(flying[0]->type_id, c.type);
     EXPECT_EQ(flying[0]->loadout_id, c.loadout);
@@ -144,10 +144,10 @@ TEST_F(GameAiAirTest, TeamFliesThePlanesOfItsRosterSide) {
   state.money = 2000;
   for (double x : {10300.0, 10400.0, 10500.0}) put("ru_inf", 0, x, 11700).spotted = true;
   game._tick_ai_air(1, state);
-  const std::vector<Aircraft*> flying = sorties_of(1);
+  const std::vector<const Aircraft*> flying = sorties_of(1);
   ASSERT_EQ(flying.size(), 1u);
   EXPECT_EQ(flying[0]->type_id, "us_a10");
-  const std::vector<OffmapAsset*> batteries = game.support->get_offmap_assets(1);
+  const std::vector<const OffmapAsset*> batteries = game.support->get_offmap_assets(1);
   ASSERT_FALSE(batteries.empty());
   EXPECT_EQ(batteries[0]->id, "us_tube_bty");
   EXPECT_EQ(game.support->get_offmap_assets(0)[0]->id, "ru_tube_bty");

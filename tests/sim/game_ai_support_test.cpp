@@ -24,7 +24,9 @@ class GameAiSupportTest : public AiArmsFixture {
   }
 
   void cool_down_offmap(int team) {
-    for (OffmapAsset* asset : game.support->get_offmap_assets(team)) asset->cooldown = 100;
+    for (const OffmapAsset* asset : game.support->get_offmap_assets(team)) {
+      game.support->get_asset_by_id(team, asset->id)->cooldown = 100;
+    }
   }
 
   FireSupport& fire_support() { return static_cast<FireSupport&>(*game.support); }
@@ -92,7 +94,7 @@ TEST_F(GameAiSupportTest, ModeFollowsMunitionAndObserver) {
     SCOPED_TRACE(std::string(c.mun) + " " + std::to_string(c.quality));
     EXPECT_EQ(game._ai_pick_mode(c.mun, c.quality), c.expected);
   }
-  game.support.reset();
+  game.support = nullptr;
   EXPECT_EQ(game._ai_pick_mode("GUIDED", 1.0), "ffe");
 }
 
