@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "arms/arms_factory.h"
-#include "battle_fixture.h"
+#include "sim/battle_fixture.h"
 #include "sim/battle_settings.h"
 
 namespace quarn {

@@ -8,7 +8,7 @@
 #include "arms/ew.h"
 #include "arms/fire_support.h"
 #include "support/legacy_battle.h"
-#include "temp_user_dir.h"
+#include "sim/temp_user_dir.h"
 
 namespace quarn {
 namespace {
