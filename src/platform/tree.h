@@ -67,6 +67,7 @@ class Tree {
   Node* focus() const { return focus_.get(); }
   // Fingers now down, by index, with their latest positions.
   const std::map<int, glm::vec2>& touches() const { return touches_; }
+  bool mouse_button_held() const { return mouse_buttons_held_ != 0; }
 
   // The window's close request: given to the scene root; quits with code 0 unless switched off.
   void request_close();

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,60 +14,6 @@
 
 namespace quarn {
 namespace {
-
-// A packaged data folder of its own holding only the map files a case names.
-class CheckMapTest : public TempUserDirTest {
- protected:
-  void SetUp() override {
-    TempUserDirTest::SetUp();
-    if (const char* old = std::getenv("QUARN_DATA_DIR")) saved_data_ = old;
-    data_ = dir_ / "data-root";
-    ::setenv("QUARN_DATA_DIR", data_.c_str(), 1);
-  }
-  void TearDown() override {
-    if (saved_data_)
-      ::setenv("QUARN_DATA_DIR", saved_data_->c_str(), 1);
-    else
-      ::unsetenv("QUARN_DATA_DIR");
-    TempUserDirTest::TearDown();
-  }
-  void package(const std::vector<std::string>& maps) {
-    std::filesystem::remove_all(data_);
-    for (const std::string& id : maps) {
-      const auto file = id == "legacy" ? data_ / "data/map.json" : data_ / "maps" / id / "map.json";
-      ASSERT_TRUE(write_file_atomic(file, "{}").ok);
-    }
-  }
-  std::filesystem::path data_;
-  std::optional<std::string> saved_data_;
-};
-
-TEST_F(CheckMapTest, PreferredMapThenSettingsThenFirstCityThenLegacy) {
-  struct Case {
-    std::vector<std::string> packaged;
-    const char* setting;  // map_id in the settings, or none
-    CheckMap map;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {{"legacy", "manhattan", "tokyo"}, "tokyo", CheckMap::legacy, "legacy"},
-      {{"legacy", "manhattan", "tokyo"}, "tokyo", CheckMap::manhattan, "manhattan"},
-      {{"manhattan", "tokyo"}, nullptr, CheckMap::legacy, "manhattan"},
-      {{"tokyo", "sanfrancisco"}, "sanfrancisco", CheckMap::legacy, "sanfrancisco"},
-      {{"legacy", "tokyo"}, "manhattan", CheckMap::manhattan, "tokyo"},  // the chosen map is not packaged
-      {{"legacy", "tokyo"}, "../tokyo", CheckMap::manhattan, "tokyo"},   // not a map id
-      {{"legacy"}, nullptr, CheckMap::manhattan, "legacy"},
-      {{}, "tokyo", CheckMap::legacy, "legacy"},
-  };
-  for (const Case& c : cases) {
-    package(c.packaged);
-    std::filesystem::remove(settings_file_path());
-    if (c.setting) {
-      ASSERT_TRUE(merge_settings({{"map_id", c.setting}}));
-    }
-    EXPECT_EQ(check_map_id(c.map), c.expected) << c.expected << " setting " << (c.setting ? c.setting : "-");
-  }
-}
 
 TEST(CheckRunTableTest, OptionsTakePrecedenceInTableOrder) {
   const auto runs = check_runs();
@@ -116,8 +61,8 @@ class ExecuteCheckRunTest : public ::testing::Test {
 };
 
 TEST_F(ExecuteCheckRunTest, WorksInATemporaryFolderThatIsRemovedAfterwards) {
-  const CheckRun run{"--fake", "FAKE", 2, CheckMap::legacy, writing_run};
-  EXPECT_EQ(execute_check_run(run), 0);
+  const CheckRun run{"--fake", "FAKE", 2, writing_run};
+  EXPECT_EQ(execute_check_run(run, "legacy"), 0);
   ASSERT_FALSE(seen_user_dir().empty());
   EXPECT_NE(seen_user_dir(), home_ / ".local/share/quarn");
   EXPECT_FALSE(std::filesystem::exists(seen_user_dir()));
@@ -127,8 +72,8 @@ TEST_F(ExecuteCheckRunTest, WorksInATemporaryFolderThatIsRemovedAfterwards) {
 TEST_F(ExecuteCheckRunTest, GivenFolderIsUsedAndKept) {
   const std::filesystem::path given = home_ / "given";
   ::setenv("QUARN_USER_DIR", given.c_str(), 1);
-  const CheckRun run{"--fake", "FAKE", 3, CheckMap::legacy, writing_run};
-  EXPECT_EQ(execute_check_run(run), 1);  // one check short
+  const CheckRun run{"--fake", "FAKE", 3, writing_run};
+  EXPECT_EQ(execute_check_run(run, "legacy"), 1);  // one check short
   EXPECT_EQ(seen_user_dir(), given);
   EXPECT_TRUE(std::filesystem::exists(given / SETTINGS_PATH));
 }
