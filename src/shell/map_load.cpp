@@ -1,5 +1,6 @@
 #include "shell/map_load.h"
 
+#include <chrono>
 #include <utility>
 
 #include "sim/cover.h"
@@ -35,6 +36,10 @@ bool MapLoader::done() const {
   if (!shared_) return false;
   const std::lock_guard lock(shared_->mutex);
   return shared_->done;
+}
+
+void MapLoader::wait_until_done() const {
+  while (running() && !done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 MapLoad MapLoader::take() {

@@ -39,6 +39,8 @@ class MapLoader {
   bool running() const { return worker_.joinable(); }
   // Read under the lock: the worker has stored its result.
   bool done() const;
+  // Blocks until the worker has stored its result (tests that step frames faster than it works).
+  void wait_until_done() const;
   // Joins the worker and hands over its result (empty when none was started).
   MapLoad take();
 

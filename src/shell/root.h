@@ -161,6 +161,7 @@ class Root : public Node3D, public RootService {
   const StartOptions& options() const { return options_; }
   const ShellParts& parts() const { return parts_; }
   ScreenSettings& screen() { return screen_; }
+  const MapLoader& loader() const { return loader_; }
 
   // The assembly, steps 1 to 11, at once (restart, return to menu, hosted runs). False, with the
   // error printed, when the map cannot load.
