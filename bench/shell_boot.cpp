@@ -6,8 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/files.h"
-#include "platform/tree.h"
+#include "shell_scene.h"
 #include "shell/map_load.h"
 #include "shell/root.h"
 #include "sim/cover.h"
@@ -17,20 +16,8 @@
 namespace {
 
 using quarn::Root;
-
-// A fresh user folder for the whole run, removed at the end, so no player's settings are read.
-struct UserFolder {
-  UserFolder() : path(quarn::use_temporary_user_dir()) {}
-  ~UserFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::filesystem::path path;
-};
-UserFolder& user_folder() {
-  static UserFolder folder;
-  return folder;
-}
+using bench_shell::Scene;
+using bench_shell::user_folder;
 
 const char* const MAPS[] = {"legacy", "manhattan", "tokyo", "sanfrancisco"};
 
@@ -48,19 +35,6 @@ void BM_CreateMapAndCover(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CreateMapAndCover)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
-
-struct Scene {
-  quarn::ShellParts parts;
-  quarn::ScreenSettings screen;
-  quarn::Tree tree;
-  Scene() {
-    tree.set_viewport_size({1280.0f, 720.0f});
-    Root::statics() = {};
-    Root::statics().splash_shown = true;
-    tree.set_scene(std::make_unique<Root>(parts, screen, quarn::StartOptions{}));
-  }
-  Root& root() { return *dynamic_cast<Root*>(tree.current_scene()); }
-};
 
 void BM_DirectAssemblyToMenu(benchmark::State& state) {
   user_folder();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/ref.h"
 #include "platform/render/node3d.h"
 #include "platform/task.h"
+#include "shell/battlefield_picks.h"
 #include "shell/map_load.h"
 #include "shell/shell_parts.h"
 #include "shell/start_options.h"
@@ -20,6 +22,7 @@
 namespace quarn {
 
 class ArmsFactory;
+class BattleOrders;
 class Camera3D;
 class CanvasLayer;
 class ColorRect;
@@ -28,6 +31,8 @@ class Game;
 class Label;
 class MapData;
 class Material;
+struct Aircraft;
+struct Unit;
 
 // What the root asks of the frame painter: the 3D render scale and the full-screen post pass.
 struct ScreenSettings {
@@ -97,10 +102,29 @@ class Root : public Node3D, public RootService {
   void back_request() override;
   void unhandled_input(InputEvent& event) override;
 
-  // ---- Orbit camera: parameters and placement (root_camera.cpp).
+  // ---- Orbit camera (root_camera.cpp).
   void _update_camera();
   void add_camera_shake(double amp, double dur);
   void _decay_shake(double delta);
+  void _clamp_camera_target();
+  void pan_camera(double dx, double dy);
+  void set_camera_focus(double x, double z);
+  void reset_camera_view();
+  void cam_zoom(int step = 1);
+  void cam_rotate(double delta_angle);
+  void cam_pitch_by(double delta_angle);
+  void cam_apply_btn(int idx);
+
+  // ---- Gestures and tap dispatch (root_input.cpp).
+  void _long_press_step();
+  void _handle_tap(glm::vec2 screen);
+  void _finish_box_select();
+  std::optional<GroundPoint> _ground_point(glm::vec2 screen) const;
+  const Unit* _unit_at_screen(glm::vec2 screen) const;
+  const Aircraft* _air_at_screen(glm::vec2 screen) const;
+  // Fingers now down, by index, with their latest positions (the tree's table, which every release
+  // clears, whoever takes it).
+  const std::map<int, glm::vec2>& touches() const;
 
   // ---- Owned objects, in the order of assembly; null until made.
   std::unique_ptr<MapData> map_data;
@@ -108,6 +132,8 @@ class Root : public Node3D, public RootService {
   ShellWorld* world = nullptr;
   std::shared_ptr<Material> post_mat;
   std::unique_ptr<Game> game;
+  // Where taps and box selections send their orders: the battle (a recording stand-in in tests).
+  BattleOrders* orders = nullptr;
   SoundService* audio = nullptr;
   Camera3D* camera = nullptr;
   ShellEffects* vfx = nullptr;
@@ -146,6 +172,24 @@ class Root : public Node3D, public RootService {
   double shake_t = 0.0;
   double shake_dur = 0.01;
   double shake_amp = 0.0;
+
+  // ---- Gesture state.
+  glm::vec2 touch_start{0.0f};
+  double touch_start_ms = 0.0;
+  bool touch_moved = false;
+  bool tap_candidate = false;
+  bool single_blocked = false;
+  double _two_prev_dist = 0.0;
+  double _two_prev_angle = 0.0;
+  glm::vec2 _two_prev_mid{0.0f};
+  bool box_mode = false;
+  bool box_armed = false;
+  bool box_active = false;
+  glm::vec2 box_start{0.0f};
+  glm::vec2 box_end{0.0f};
+  bool mouse_down = false;
+  glm::vec2 mouse_start{0.0f};
+  bool mouse_moved = false;
 
   // ---- Boot state.
   bool _splash_active = false;
@@ -188,6 +232,15 @@ class Root : public Node3D, public RootService {
   void _enter_menu_state();
   void _next_action();
   void _start_menu_stand_in();
+  // root_camera.cpp
+  double _max_cam_dist() const;
+  // root_input.cpp
+  PickView _pick_view() const;
+  void _sync_hud_box();
+  void _finger_down(int finger, glm::vec2 at);
+  void _finger_up(int finger, glm::vec2 at);
+  void _finger_drag(int finger, glm::vec2 at, glm::vec2 relative);
+  void _begin_multi_touch();
   // root_frame.cpp
   void _ensure_result_overlay();
   void _update_result_overlay();
@@ -199,6 +252,7 @@ class Root : public Node3D, public RootService {
   std::unique_ptr<ArmsFactory> arms_;
   std::unique_ptr<UnitModelFactory> unit_models_;
   MapLoader loader_;
+  double ground_top_ = 0.0;
 };
 
 }  // namespace quarn

@@ -28,6 +28,7 @@ bool Root::_take_map(MapLoad loaded) {
   }
   map_data = std::move(loaded.map);
   cover = std::move(loaded.cover);
+  ground_top_ = ground_top_of(map_data.get());
   return true;
 }
 
@@ -64,6 +65,7 @@ void Root::_assemble_battle() {
   game->arms_factory = arms_.get();
   game->unit_models = unit_models_.get();
   game->main_node = this;
+  orders = game.get();
 }
 
 // Steps 5 to 8: quitting, camera and effects.

@@ -1,7 +1,5 @@
 // The frame driver and the match flow: the battle advances here and nowhere else.
 
-#include <SDL_keycode.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -46,6 +44,7 @@ void Root::process(double delta) {
   _decay_shake(delta);
   if (menu_active) return;
   game->set_camera_now(cam_dist, cam_yaw, cam_pitch, cam_tx, cam_tz);
+  _long_press_step();
   game->tick(std::min(delta, OFFLINE_MAX_STEP));
 }
 
@@ -182,11 +181,6 @@ void Root::close_request() { tree()->quit(0); }
 
 void Root::back_request() { _handle_back_request(); }
 
-void Root::unhandled_input(InputEvent& event) {
-  if (!event.is_key_press(SDLK_ESCAPE)) return;
-  event.handled = true;
-  if (!_splash_active) _handle_back_request();
-}
 
 // ---- Result cinematic.
 

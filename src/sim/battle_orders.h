@@ -25,6 +25,8 @@ class BattleOrders {
   virtual void clear_selection() = 0;
   virtual void tap_unit(const Unit* unit) = 0;
   virtual int select_all_of_type(std::string_view type_id) = 0;
+  // Selects exactly the live, commandable units of the list that are not riding; their number.
+  virtual int select_units(const std::vector<const Unit*>& list) = 0;
   virtual bool select_air(std::string_view aircraft_id) = 0;
   virtual void deselect_air() = 0;
   // The shell's camera, copied in each frame for the tutorial's camera step.

@@ -265,6 +265,7 @@ class Game : public BattleOrders {
   void clear_selection() override;
   void tap_unit(const Unit* unit) override;
   int select_all_of_type(std::string_view type_id) override;
+  int select_units(const std::vector<const Unit*>& list) override;
   void set_camera_now(double dist, double yaw, double pitch, double tx, double tz) override;
   void _set_move_target(Unit& unit, double tx, double tz, double arrive_r);
   int order_move_selected(double x, double z) override;

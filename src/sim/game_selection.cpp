@@ -59,6 +59,19 @@ int Game::select_all_of_type(std::string_view type_id) {
   return count;
 }
 
+int Game::select_units(const std::vector<const Unit*>& list) {
+  clear_selection();
+  int count = 0;
+  for (const Unit* view : list) {
+    Unit* unit = _own(view);
+    if (unit && !unit->dead && !unit->riding && commandable(unit) && !unit->selected) {
+      unit->selected = true;
+      ++count;
+    }
+  }
+  return count;
+}
+
 void Game::set_camera_now(double dist, double yaw, double pitch, double tx, double tz) {
   cam_dist_now = dist;
   cam_yaw_now = yaw;

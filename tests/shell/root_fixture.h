@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "core/files.h"
+#include "platform/render/camera3d.h"
+#include "sim/map_data.h"
 #include "platform/tree.h"
+#include "platform/ui/canvas_scene.h"
 #include "shell/root.h"
 #include "sim/settings_file.h"
 #include "sim/temp_user_dir.h"
@@ -70,6 +73,7 @@ class RootFixture : public TempUserDirTest {
     ::setenv("QUARN_DATA_DIR", data_.c_str(), 1);
     Root::statics() = {};
     tree_.set_viewport_size({1280.0f, 720.0f});
+    tree_.set_layout_hook([](Tree& tree) { CanvasScene::layout(*tree.root(), tree.viewport_size()); });
     parts_.make_splash = [this] { return std::make_unique<FakeSplash>(log_); };
     parts_.make_loading_screen = [this] { return std::make_unique<FakeLoadingScreen>(log_); };
   }
@@ -110,6 +114,62 @@ class RootFixture : public TempUserDirTest {
   Tree tree_;
   std::filesystem::path data_;
   std::optional<std::string> saved_data_;
+};
+
+struct ScreenLog {
+  std::vector<std::string> calls;
+  bool hud_takes_back = false;
+  bool menu_takes_back = false;
+  std::string menu_screen = "main";
+};
+
+class FakeHud : public ShellHud {
+ public:
+  explicit FakeHud(ScreenLog& log) : log_(log) {}
+  void set_context(const HudContext& context) override { context_ = context; }
+  void play_enter_animation() override { log_.calls.push_back("hud enter"); }
+  bool handle_back() override { return log_.hud_takes_back; }
+  void open_pause_panel() override { log_.calls.push_back("pause"); }
+  void set_end_detail(std::string_view) override {}
+  void retitle_buttons(std::string_view, std::string_view) override {}
+  HudContext context_;
+
+ private:
+  ScreenLog& log_;
+};
+
+class FakeMenu : public ShellMenu {
+ public:
+  explicit FakeMenu(ScreenLog& log) : log_(log) {}
+  void set_context(const MenuContext&) override {}
+  std::string screen() const override { return log_.menu_screen; }
+  void show_screen(const std::string& name) override { log_.menu_screen = name; }
+  bool handle_back() override { return log_.menu_takes_back; }
+
+ private:
+  ScreenLog& log_;
+};
+
+// A scene assembled directly to the menu (as after a return to it), with a fake HUD and menu.
+class MenuRootFixture : public RootFixture {
+ protected:
+  void SetUp() override {
+    RootFixture::SetUp();
+    parts_.make_hud = [this] { return std::make_unique<FakeHud>(screens_); };
+    parts_.make_menu = [this] { return std::make_unique<FakeMenu>(screens_); };
+    Root::statics().splash_shown = true;
+    start();
+    step();
+  }
+  double camera_distance() {
+    const glm::vec3 eye = root().camera->position;
+    const double ground = root().map_data->gy(root().cam_tx, root().cam_tz);
+    return glm::length(glm::dvec3(eye) - glm::dvec3(root().cam_tx, ground, root().cam_tz));
+  }
+  static void loader_wait(Tree& tree) {
+    if (auto* scene = dynamic_cast<Root*>(tree.current_scene())) scene->loader().wait_until_done();
+  }
+  ScreenLog screens_;
 };
 
 }  // namespace quarn

@@ -16,61 +16,7 @@
 namespace quarn {
 namespace {
 
-struct ScreenLog {
-  std::vector<std::string> calls;
-  bool hud_takes_back = false;
-  bool menu_takes_back = false;
-  std::string menu_screen = "main";
-};
-
-class FakeHud : public ShellHud {
- public:
-  explicit FakeHud(ScreenLog& log) : log_(log) {}
-  void set_context(const HudContext& context) override { context_ = context; }
-  void play_enter_animation() override { log_.calls.push_back("hud enter"); }
-  bool handle_back() override { return log_.hud_takes_back; }
-  void open_pause_panel() override { log_.calls.push_back("pause"); }
-  void set_end_detail(std::string_view) override {}
-  void retitle_buttons(std::string_view, std::string_view) override {}
-  HudContext context_;
-
- private:
-  ScreenLog& log_;
-};
-
-class FakeMenu : public ShellMenu {
- public:
-  explicit FakeMenu(ScreenLog& log) : log_(log) {}
-  void set_context(const MenuContext&) override {}
-  std::string screen() const override { return log_.menu_screen; }
-  void show_screen(const std::string& name) override { log_.menu_screen = name; }
-  bool handle_back() override { return log_.menu_takes_back; }
-
- private:
-  ScreenLog& log_;
-};
-
-// A scene assembled directly to the menu (as after a return to it), with a fake HUD and menu.
-class RootFlowTest : public RootFixture {
- protected:
-  void SetUp() override {
-    RootFixture::SetUp();
-    parts_.make_hud = [this] { return std::make_unique<FakeHud>(screens_); };
-    parts_.make_menu = [this] { return std::make_unique<FakeMenu>(screens_); };
-    Root::statics().splash_shown = true;
-    start();
-    step();
-  }
-  double camera_distance() {
-    const glm::vec3 eye = root().camera->position;
-    const double ground = root().map_data->gy(root().cam_tx, root().cam_tz);
-    return glm::length(glm::dvec3(eye) - glm::dvec3(root().cam_tx, ground, root().cam_tz));
-  }
-  static void loader_wait(Tree& tree) {
-    if (auto* scene = dynamic_cast<Root*>(tree.current_scene())) scene->loader().wait_until_done();
-  }
-  ScreenLog screens_;
-};
+using RootFlowTest = MenuRootFixture;
 
 TEST_F(RootFlowTest, AssemblyEndsOnTheMenuWithTheWorldHidden) {
   EXPECT_TRUE(root().menu_active);
