@@ -13,7 +13,8 @@ namespace quarn {
 // A layer with a reference height h is a screen of its own: its controls are laid out on a screen h
 // units tall and as wide as the window's shape gives, and what they draw is scaled to the window by
 // s = window height / h (a window height below 1 pixel counts as 1). Pointer events reach them in those
-// units. Without one (the default) its controls work in window pixels, placed as their parents are.
+// units. Without one (the default) the layer only orders drawing and input, and its controls work in
+// the units of what holds it: window pixels for a layer in the scene.
 class CanvasLayer : public Node {
  public:
   // The game's screens: 1280 x 720 at the 16:9 shape, scaled by the window's height.
