@@ -61,7 +61,8 @@ class Tree {
 
   // Sends one event through the tree: input() everywhere, then the controls (pointer events by
   // position or to the control that took the press; keys and text to the focused control), then
-  // unhandled_input(). Fingers and the mouse press are tracked whoever takes the event.
+  // unhandled_input(). Fingers and the mouse press are tracked whoever takes the event, in window
+  // pixels; nodes under a scaled canvas layer get positions in its units.
   void handle_input(InputEvent event);
   void set_focus(Node* control) { focus_ = control; }
   Node* focus() const { return focus_.get(); }
@@ -125,6 +126,8 @@ class Tree {
   Node* hit_control(glm::vec2 point) const;
   // Gives a pointer event to `target` and the controls above it; the one that takes it, or nothing.
   Node* deliver_to_controls(Node* target, InputEvent& event);
+  // The same with the event already in the units of `target`'s screen.
+  Node* deliver_on_screen(Node* target, InputEvent& event);
   void route_to_controls(InputEvent& event);
   void track_pointers_before(const InputEvent& event);
   void release_pointers_after(const InputEvent& event);
