@@ -85,6 +85,7 @@ void Root::_assemble_presentation() {
 // Step 9: the UI layer with the HUD (hidden) and the menu.
 void Root::_assemble_ui() {
   ui_layer = add_child(std::make_unique<CanvasLayer>(1, "UiLayer"));
+  ui_layer->set_reference_height(CanvasLayer::kReferenceHeight);
   if (parts_.make_hud) {
     hud = ui_layer->add_child(parts_.make_hud());
     hud->set_context({game.get(), game.get(), camera, map_data.get(), this, audio});
