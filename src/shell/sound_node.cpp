@@ -77,10 +77,10 @@ void SoundNode::ready() {
   vols_.sfx = read_setting(settings, SETTING_VOL_SFX);
   vols_.ambience = read_setting(settings, SETTING_VOL_AMBIENCE);
 
-  const float silent = db(0.0, LOOP_FLOOR);
+  const float silent = db(0.0, BUS_FLOOR);  // every player starts at -80 dB
   for (Mixer::VoiceId& v : players_) {
     v = mixer_.create_voice("SFX");
-    mixer_.set_voice_volume_db(v, db(0.0, VOICE_FLOOR));
+    mixer_.set_voice_volume_db(v, silent);
   }
   amb_player_ = mixer_.create_voice("Ambience");
   mixer_.set_voice_volume_db(amb_player_, silent);
@@ -92,7 +92,7 @@ void SoundNode::ready() {
     mixer_.set_stream(music_players_[k], loop, true);
   }
   voices_made_ = true;
-  mixer_.play_together(music_players_);  // one step: the three layers run in step from the start
+  if (enabled) mixer_.play_together(music_players_);  // one step: the layers run in step from the start
 
   apply_volumes();
   if (const auto sound = setting_bool(settings, SETTING_SOUND.key)) set_enabled(*sound);
@@ -145,10 +145,7 @@ void SoundNode::play(std::string_view name, double volume, bool has_position, do
 
   const int index = choose_voice(name, now);
   const auto slot = static_cast<std::size_t>(index);
-  const Mixer::VoiceId voice = players_[slot];
-  mixer_.set_stream(voice, stream, false);
-  mixer_.set_voice_volume_db(voice, db(volume, VOICE_FLOOR));
-  mixer_.play(voice);
+  mixer_.play_stream(players_[slot], stream, db(volume, VOICE_FLOOR));
   player_names_[slot] = std::string(name);
   player_ts_[slot] = now;
 }

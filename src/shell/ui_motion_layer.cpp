@@ -40,8 +40,9 @@ void UiMotionLayer::ready() {
 
   // Fitted at the end of the frame, once the node and its subtree are fully in the tree.
   tree()->node_added.connect(this, [this](Node* node) {
-    if (!dynamic_cast<Button*>(node) && !dynamic_cast<HSlider*>(node)) return;
-    tree()->call_deferred(Ref<Node>(this), [this, added = Ref<Node>(node)] { fit(added.get()); });
+    Tree* in = tree();  // none while this layer is out of the tree
+    if (!in || (!dynamic_cast<Button*>(node) && !dynamic_cast<HSlider*>(node))) return;
+    in->call_deferred(Ref<Node>(this), [this, added = Ref<Node>(node)] { fit(added.get()); });
   });
   fit_subtree(parent() ? parent() : tree()->root());
   set_process(false);

@@ -1,5 +1,6 @@
 #include "shell/sound_node.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,7 +34,7 @@ class SoundNodeTest : public TempUserDirTest {
     TempUserDirTest::SetUp();
     data_ = dir_ / "data";
     for (const char* name : {"ui_click", "ui_ok", "shot_mg", "boom_mid", "radio"}) put_sound(name, 0.5);
-    for (int k = 0; k < 18; ++k) put_sound("s" + std::to_string(k), 0.5);
+    for (int k = 0; k < 18; ++k) put_sound(fmt::format("s{}", k), 0.5);
     for (std::string_view loop : MUSIC_FILES) put_loop(loop, static_cast<std::size_t>(MUSIC_FRAMES));
     put_loop("amb_manhattan_day", 48000);
     put_loop("amb_tokyo_city", 36000);
@@ -119,7 +120,7 @@ TEST_F(SoundNodeTest, PlayThrottleFalloffAndVoiceChoice) {
   for (int k = 0; k < 4; ++k) five_mg.push_back({0.4 * k, "shot_mg", 1.0, {}, k, 1.0});
   five_mg.push_back({1.6, "shot_mg", 1.0, {}, 0, 1.0});  // the oldest of the four, though 14 are idle
   std::vector<Call> all_busy;
-  for (int k = 0; k < 18; ++k) all_busy.push_back({0.0, "s" + std::to_string(k), 1.0, {}, k, 1.0});
+  for (int k = 0; k < 18; ++k) all_busy.push_back({0.0, fmt::format("s{}", k), 1.0, {}, k, 1.0});
   all_busy.push_back({0.0, "ui_ok", 1.0, {}, 0, 1.0});  // every voice busy: stolen in turn
   all_busy.push_back({0.0, "radio", 1.0, {}, 1, 1.0});
   const std::vector<Case> cases = {

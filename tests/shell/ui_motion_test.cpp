@@ -76,6 +76,8 @@ TEST_F(UiMotionTest, OneLayerPerSceneAboveEverything) {
   UIMotion::install(scene);
   EXPECT_NE(UIMotion::installed(), nullptr);
   EXPECT_NE(UIMotion::installed(), detached.get());
+  add<Button>({{0, 0}, {40, 20}});  // the detached layer, still alive, stays out of it
+  tree.step(0.0);
 }
 
 TEST_F(UiMotionTest, RipplesAndWipesAreClampedLimitedAndLiveTheirTime) {

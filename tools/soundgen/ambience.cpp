@@ -52,16 +52,19 @@ Stereo city_roar(std::uint64_t seed, double bright_hz) {
 // Wind through the streets: a band of noise whose centre and strength wander, with a thin whistle.
 Stereo wind(std::uint64_t seed) {
   return bed(seed, [](std::vector<float>& ch, int c) {
-    Svf band, whistle;
+    Svf band, whistle, whistle2;
     const double phase = c * 0.7;
     process(ch, true, [&](double x, std::size_t i) {
       const double gust = 0.5 + 0.3 * swell(i, 3.0, phase) + 0.2 * swell(i, 8.0, 1.0 + phase);
       if (i % 16 == 0) {
         band.set(330.0 + 220.0 * gust + 90.0 * swell(i, 5.0, 0.4), 1.2);
-        whistle.set(900.0 + 420.0 * gust, 14.0);
+        whistle.set(650.0 + 900.0 * gust * gust, 7.0);
+        whistle2.set(650.0 + 900.0 * gust * gust, 7.0);
       }
       const double g = gust * gust;
-      return band.run(x).band * g * 1.2 + whistle.run(x).band * g * g * 0.9;
+      // The whistle round the corners only sings in the strongest gusts.
+      const double sing = g * g * g;
+      return band.run(x).band * g * 1.2 + whistle2.run(whistle.run(x).peak).peak * sing * 1.5;
     });
   });
 }
@@ -170,7 +173,7 @@ Stereo amb_manhattan_night() {
   Stereo events(AMBIENCE_FRAMES, true);
   Noise pick(403);
   events.add(siren(13.0, false, 404), at(4.0), 0.14, -0.5);
-  events.add(siren(9.0, true, 405), at(17.5), 0.07, 0.6);
+  events.add(siren(9.0, true, 405), at(17.5), 0.11, 0.6);
   events.add(siren(12.0, false, 406), at(27.0), 0.09, 0.2);
   for (int k = 0; k < 5; ++k) {
     events.add(car_pass(pick.range(4.0, 6.0), pick.range(60.0, 100.0), k % 2 ? 1.0 : -1.0,
@@ -189,7 +192,9 @@ Mono voice(double length, double pitch, std::uint64_t seed) {
   Noise noise(seed);
   Saw glottis;
   Svf f1, f2;
-  double syllable_end = 0.0, syllable_start = 0.0, a1 = 500.0, a2 = 1500.0, p = pitch;
+  Biquad soft = Biquad::lowpass(3200.0);
+  double syllable_end = 0.0, syllable_start = 0.0, a1 = 500.0, a2 = 1500.0, rise = 1.0;
+  double c1 = a1, c2 = a2, p = pitch;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = static_cast<double>(i) / RATE;
     if (t >= syllable_end) {
@@ -197,16 +202,20 @@ Mono voice(double length, double pitch, std::uint64_t seed) {
       syllable_end = t + noise.range(0.12, 0.26);
       a1 = noise.range(300.0, 800.0);
       a2 = noise.range(900.0, 2300.0);
-      p = pitch * noise.range(0.9, 1.15);
+      rise = noise.range(0.92, 1.12);
     }
     const double u = (t - syllable_start) / (syllable_end - syllable_start);
     const double env = std::pow(std::sin(PI * std::min(u * 1.2, 1.0)), 1.5);
+    // The mouth glides between vowels; the voice sinks a little through the phrase.
+    c1 += (a1 - c1) * 0.002;
+    c2 += (a2 - c2) * 0.002;
+    p += (pitch * rise * (1.0 - 0.12 * t / length) - p) * 0.001;
     if (i % 32 == 0) {
-      f1.set(a1, 5.0);
-      f2.set(a2, 6.0);
+      f1.set(c1, 5.0);
+      f2.set(c2, 6.0);
     }
-    const double src = glottis.run(p) + 0.25 * noise.white();
-    out[i] = static_cast<float>((f1.run(src).band + 0.6 * f2.run(src).band) * env *
+    const double src = glottis.run(p) + 0.3 * noise.white();
+    out[i] = static_cast<float>(soft.run((f1.run(src).band + 0.6 * f2.run(src).band) * env) *
                                 gate_env(t, 0.05, length - 0.1, 0.1));
   }
   return out;
@@ -248,8 +257,8 @@ Stereo train(double length, double direction, std::uint64_t seed) {
 
 // The level crossing's bell: "kan, kan, kan" for as long as the barrier is down.
 void add_crossing_bell(Stereo& events, double from, double to, double pan, std::uint64_t seed) {
-  const Mono bell = struck(735.0, {1.0, 2.02, 2.98, 4.1}, 0.45, 0.22, 0.6, seed);
-  for (double t = from; t < to; t += 0.47) events.add(bell, at(t), 0.1, pan);
+  const Mono bell = struck(735.0, {1.0, 2.76, 4.07, 5.4}, 0.45, 0.16, 0.75, seed);
+  for (double t = from; t < to; t += 0.47) events.add(bell, at(t), 0.2, pan);
 }
 
 Stereo amb_tokyo_city() {
@@ -257,10 +266,10 @@ Stereo amb_tokyo_city() {
   s.scale(0.35);
   Stereo events(AMBIENCE_FRAMES, true);
   Noise pick(502);
-  for (int k = 0; k < 70; ++k) {
+  for (int k = 0; k < 120; ++k) {
     const double pitch = pick.uniform() < 0.5 ? pick.range(95.0, 140.0) : pick.range(180.0, 260.0);
     events.add(voice(pick.range(0.8, 2.6), pitch, 510 + static_cast<std::uint64_t>(k)),
-               at(pick.range(0.0, LOOP_SECONDS)), pick.range(0.04, 0.12), pick.range(-0.9, 0.9));
+               at(pick.range(0.0, LOOP_SECONDS)), pick.range(0.025, 0.08), pick.range(-0.9, 0.9));
   }
   events.add(train(14.0, 1.0, 601), at(7.0), 0.3);
   add_crossing_bell(events, 3.0, 22.0, 0.35, 602);

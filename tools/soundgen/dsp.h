@@ -117,6 +117,7 @@ class Svf {
  public:
   struct Out {
     double low, band, high;
+    double peak;  // band-pass with unity gain at the centre
   };
   void set(double hz, double q) {
     g_ = std::tan(PI * std::clamp(hz, 10.0, 0.45 * RATE) / RATE);
@@ -129,7 +130,7 @@ class Svf {
     const double v2 = ic2_ + g_ * v1;
     ic1_ = 2.0 * v1 - ic1_;
     ic2_ = 2.0 * v2 - ic2_;
-    return {v2, v1, x - k_ * v1 - v2};
+    return {v2, v1, x - k_ * v1 - v2, k_ * v1};
   }
 
  private:

@@ -105,6 +105,8 @@ Stereo radio() {
   Biquad hp = Biquad::highpass(350.0), lp = Biquad::lowpass(2800.0);
   Biquad hp2 = Biquad::highpass(350.0), lp2 = Biquad::lowpass(2800.0);
   Sine beep;
+  Biquad speaker_hp1 = Biquad::highpass(320.0), speaker_hp2 = Biquad::highpass(320.0);
+  Biquad speaker_lp1 = Biquad::lowpass(3300.0), speaker_lp2 = Biquad::lowpass(3300.0);
   double crackle = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / RATE;
@@ -116,7 +118,9 @@ Stereo radio() {
     v += hiss * crackle * gate_env(t - 0.005, 0.01, 0.17, 0.04) * 1.4;
     v += 0.5 * std::tanh(3.0 * beep.run(1150.0)) * gate_env(t - 0.21, 0.004, 0.17, 0.01);
     v += lp2.run(hp2.run(noise.white())) * gate_env(t - 0.45, 0.005, 0.16, 0.015) * 1.6;
-    burst[i] = static_cast<float>(std::tanh(2.2 * v));  // the set's overdriven speaker
+    // The set's overdriven little speaker passes only the voice band.
+    const double driven = std::tanh(2.2 * v);
+    burst[i] = static_cast<float>(speaker_lp2.run(speaker_lp1.run(speaker_hp2.run(speaker_hp1.run(driven)))));
   }
   s.add(burst, 0, 1.0);
   return finished(s, -3.0);
@@ -268,13 +272,14 @@ Mono motor(double length, Centre centre, Env env, double flutter, std::uint64_t 
   Noise noise(seed);
   Svf band;
   OnePole wobble(40.0);
-  Biquad hiss_hp = Biquad::highpass(5000.0);
+  Biquad hiss_hp = Biquad::highpass(4500.0), hiss_lp = Biquad::lowpass(10000.0);
+  Biquad air_lp = Biquad::lowpass(9000.0);
   for (std::size_t i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / RATE;
     if (i % 16 == 0) band.set(centre(t), 1.4);
     const double f = 1.0 + flutter * wobble.run(noise.white() * 6.0);
-    const double v = band.run(noise.white()).band * 1.6 + 0.25 * hiss_hp.run(noise.white());
-    out[i] = static_cast<float>(v * f * env(t));
+    const double v = band.run(noise.white()).band * 1.6 + 0.12 * hiss_lp.run(hiss_hp.run(noise.white()));
+    out[i] = static_cast<float>(air_lp.run(v * f) * env(t) * gate_env(t, 0.0, length - 0.3, 0.3));
   }
   return out;
 }
@@ -365,12 +370,15 @@ Stereo hit_metal() {
   Mono whine(frames_of(0.8));
   Sine osc;
   Noise noise(152);
-  Svf band;
+  Svf band, band2;
   for (std::size_t i = 0; i < whine.size(); ++i) {
     const double t = static_cast<double>(i) / RATE;
     const double f = (1350.0 + 2300.0 * std::exp(-t / 0.22)) * (1.0 + 0.02 * std::sin(TAU * 31.0 * t));
-    if (i % 16 == 0) band.set(f, 6.0);
-    const double v = 0.7 * osc.run(f) + 0.6 * band.run(noise.white()).band;
+    if (i % 16 == 0) {
+      band.set(f, 6.0);
+      band2.set(f, 6.0);
+    }
+    const double v = 0.7 * osc.run(f) + 2.0 * band2.run(band.run(noise.white()).peak).peak;
     whine[i] = static_cast<float>(v * hit_env(t, 0.015, 0.25));
   }
   s.add(whine, at(0.01), 0.55, 0.35);
@@ -399,15 +407,18 @@ Stereo incoming() {
   Mono whistle(frames_of(length));
   Sine osc, second;
   Noise noise(171);
-  Svf band;
+  Svf band, band2;
   for (std::size_t i = 0; i < whistle.size(); ++i) {
     const double t = static_cast<double>(i) / RATE;
     const double u = t / length;
     // The shell falls: its note sinks and it grows louder as it nears.
     const double f = (1950.0 - 1250.0 * u * u) * (1.0 + 0.004 * std::sin(TAU * 7.0 * t));
-    if (i % 16 == 0) band.set(f, 9.0);
+    if (i % 16 == 0) {
+      band.set(f, 5.0);
+      band2.set(f, 5.0);
+    }
     const double tone = osc.run(f) + 0.12 * second.run(2.0 * f);
-    const double air = band.run(noise.white()).band;
+    const double air = 3.0 * band2.run(band.run(noise.white()).peak).peak;
     const double env = (0.15 + 0.85 * u * u) * gate_env(t, 0.25, length - 0.04, 0.04);
     whistle[i] = static_cast<float>((0.55 * tone + 0.9 * air) * env);
   }

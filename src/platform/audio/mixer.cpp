@@ -120,6 +120,17 @@ void Mixer::play(VoiceId id) {
   start(id);
 }
 
+void Mixer::play_stream(VoiceId id, AudioStreamPtr stream, float volume_db) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = voice(id)) {
+    v->stream = std::move(stream);
+    v->loop = false;
+    v->playing = false;
+    v->volume_db = volume_db;
+    start(id);
+  }
+}
+
 void Mixer::play_together(std::span<const VoiceId> voices) {
   std::lock_guard lock(mutex_);
   for (const VoiceId id : voices) start(id);

@@ -45,6 +45,8 @@ class Mixer {
   void set_stream(VoiceId voice, AudioStreamPtr stream, bool loop);
   // Starts the voice's stream from its first sample (cutting what it played).
   void play(VoiceId voice);
+  // Gives the voice a one-shot stream at a volume and starts it from its first sample, in one step.
+  void play_stream(VoiceId voice, AudioStreamPtr stream, float volume_db);
   // Starts several voices in one step, so no block of sound falls between them: loops started
   // together stay sample-aligned.
   void play_together(std::span<const VoiceId> voices);

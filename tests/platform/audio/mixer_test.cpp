@@ -115,6 +115,23 @@ TEST(Mixer, VoiceStopsAtTheEndOfItsStreamAndRestartsFromTheStart) {
   EXPECT_EQ(m.voice_position(v), 0u);
 }
 
+TEST(Mixer, PlayStreamStartsAtItsVolumeAndAnEmptyStreamStopsTheVoice) {
+  Mixer m;
+  const auto v = m.create_voice("Master");
+  m.set_stream(v, ramp_stream(100), true);
+  m.play(v);
+  mix_one(m);
+  m.play_stream(v, constant_stream(10), linear_to_db(0.5f, 0.001f));
+  EXPECT_EQ(m.voice_position(v), 0u);
+  EXPECT_NEAR(mix_one(m), 0.5f, 1e-5);
+  std::vector<float> block(2 * 20);
+  m.mix(block.data(), 20);
+  EXPECT_FALSE(m.is_playing(v));  // one-shot: it ends with its stream
+  m.play_stream(v, constant_stream(0), 0.0f);
+  EXPECT_FALSE(m.is_playing(v));
+  EXPECT_EQ(mix_one(m), 0.0f);
+}
+
 TEST(Mixer, VoiceWithoutStreamOrUnknownIdIsHarmless) {
   Mixer m;
   const auto v = m.create_voice("NoSuchBus");  // falls back to Master
