@@ -252,6 +252,24 @@ class Sine {
   double phase_;
 };
 
+// A sine of fixed frequency by the two-term recurrence: one multiply per sample instead of a sine.
+class FixedSine {
+ public:
+  FixedSine(double hz, double phase_cycles) : k_(2.0 * std::cos(TAU * hz / RATE)) {
+    y1_ = std::sin(TAU * phase_cycles - TAU * hz / RATE);
+    y2_ = std::sin(TAU * phase_cycles - 2.0 * TAU * hz / RATE);
+  }
+  double run() {
+    const double y = k_ * y1_ - y2_;
+    y2_ = y1_;
+    y1_ = y;
+    return y;
+  }
+
+ private:
+  double k_, y1_, y2_;
+};
+
 // Envelope shapes over time t in seconds.
 inline double exp_decay(double t, double tau) {
   return t < 0.0 ? 0.0 : std::exp(-t / tau);

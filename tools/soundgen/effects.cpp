@@ -245,7 +245,7 @@ Stereo shot_rifle() {
   b.drive = 1.6;
   Stereo s = gun(b, {{0.045, 0.3, -0.6, 3500.0}, {0.11, 0.2, 0.6, 2500.0}, {0.19, 0.12, -0.3, 1800.0}},
                  {0.9, 0.45, 6000.0, 0.008}, 0.22);
-  return finished(s, 1.0);
+  return finished(s, 3.0);
 }
 
 Stereo shot_mg() {
@@ -324,6 +324,7 @@ Stereo rocket_atgm() {
     const double t = static_cast<double>(i) / RATE;
     whine[i] = static_cast<float>(osc.run(820.0 + 330.0 * std::exp(-t / 0.6)) * hit_env(t, 0.05, 0.6));
   }
+  fade_end(whine, 0.2);
   s.add(whine, at(0.11), 0.08, 0.2);
   add_reverb(s, {2.0, 1.0, 4500.0, 0.02}, 0.3);
   return finished(s, 0.5);
@@ -381,6 +382,7 @@ Stereo hit_metal() {
     const double v = 0.7 * osc.run(f) + 2.0 * band2.run(band.run(noise.white()).peak).peak;
     whine[i] = static_cast<float>(v * hit_env(t, 0.015, 0.25));
   }
+  fade_end(whine, 0.15);
   s.add(whine, at(0.01), 0.55, 0.35);
   BlastSpec tick;
   tick.length = 0.1, tick.seed = 153, tick.crack_gain = 1.0, tick.crack_ms = 0.25;

@@ -7,6 +7,9 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
+#include <future>
+#include <thread>
 
 #include "reverb.h"
 #include "sound_files.h"
@@ -84,23 +87,34 @@ struct Stems {
   Stereo strings = loop_buffer();
 };
 
+// One chord of the pad: its five notes, each a left and a right voice, from just before the section.
+Stereo pad_section(const Chord& chord, std::size_t section, double held) {
+  Stereo out(frames_of(held + 1.8) + 2000, false);
+  for (std::size_t k = 0; k < chord.notes.size(); ++k) {
+    const double f = hz(chord.notes[k]);
+    const auto seed = static_cast<std::uint64_t>(1000 + section * 10 + k);
+    out.add(saw_stack(f, held, 1.1, 1.8, 7.0, 6.0, 1.5, seed), 0, 0.22, -0.75);
+    out.add(saw_stack(f * 1.001, held, 1.3, 1.8, 7.0, 6.0, 1.5, seed + 5), 0, 0.22, 0.75);
+  }
+  return out;
+}
+
 void make_pad(Stereo& pad, Stereo& drone) {
+  const double held = 8.0 * BEAT_SECONDS + 0.2;
+  // The chords are the heaviest part of the piece: made side by side, then laid in order.
+  std::vector<std::future<Stereo>> sections;
   for (std::size_t section = 0; section < CHORDS.size(); ++section) {
-    const Chord& chord = CHORDS[section];
+    sections.push_back(
+        std::async(std::launch::async, pad_section, std::cref(CHORDS[section]), section, held));
+  }
+  for (std::size_t section = 0; section < CHORDS.size(); ++section) {
     const double start = static_cast<double>(section) * 8.0;
-    const double held = 8.0 * BEAT_SECONDS + 0.2;
-    for (std::size_t k = 0; k < chord.notes.size(); ++k) {
-      const double f = hz(chord.notes[k]);
-      const auto seed = static_cast<std::uint64_t>(1000 + section * 10 + k);
-      pad.add(saw_stack(f, held, 1.1, 1.8, 7.0, 6.0, 1.5, seed), beat_frame(start) - 2000, 0.22, -0.75);
-      pad.add(saw_stack(f * 1.001, held, 1.3, 1.8, 7.0, 6.0, 1.5, seed + 5), beat_frame(start) - 2000, 0.22,
-              0.75);
-    }
+    pad.add(sections[section].get(), beat_frame(start) - 2000, 1.0);
     Mono sub(frames_of(held + 1.2));
     Sine osc;
     for (std::size_t i = 0; i < sub.size(); ++i) {
       const double t = static_cast<double>(i) / RATE;
-      sub[i] = static_cast<float>(osc.run(hz(chord.bass)) * gate_env(t, 0.4, held, 1.2));
+      sub[i] = static_cast<float>(osc.run(hz(CHORDS[section].bass)) * gate_env(t, 0.4, held, 1.2));
     }
     drone.add(sub, beat_frame(start), 0.5);
   }
@@ -246,13 +260,17 @@ void make_drive(Stereo& bass, Stereo& stabs, Stereo& strings) {
 const Stems& stems() {
   static const Stems made = [] {
     Stems s;
-    make_pad(s.pad, s.drone);
-    make_melodies(s.melody_piano, s.melody_brass);
-    make_arpeggio(s.arpeggio);
-    make_pulse(s.pulse, s.bass_eighths);
-    make_percussion(s.percussion);
-    make_drums(s.drums);
-    make_drive(s.drive_bass, s.stabs, s.strings);
+    // Each part writes only its own stems: they are made side by side.
+    std::thread parts[] = {
+        std::thread(make_pad, std::ref(s.pad), std::ref(s.drone)),
+        std::thread(make_melodies, std::ref(s.melody_piano), std::ref(s.melody_brass)),
+        std::thread(make_arpeggio, std::ref(s.arpeggio)),
+        std::thread(make_pulse, std::ref(s.pulse), std::ref(s.bass_eighths)),
+        std::thread(make_percussion, std::ref(s.percussion)),
+        std::thread(make_drums, std::ref(s.drums)),
+        std::thread(make_drive, std::ref(s.drive_bass), std::ref(s.stabs), std::ref(s.strings)),
+    };
+    for (std::thread& t : parts) t.join();
     return s;
   }();
   return made;

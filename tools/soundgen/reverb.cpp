@@ -27,7 +27,7 @@ class Fdn {
   void run(double in_l, double in_r, double& out_l, double& out_r) {
     const double delayed = pre_[pre_pos_];
     pre_[pre_pos_] = 0.5 * (in_l + in_r);
-    pre_pos_ = (pre_pos_ + 1) % predelay_;
+    if (++pre_pos_ == predelay_) pre_pos_ = 0;
     const double side = 0.5 * (in_l - in_r);
     std::array<double, 8> v{};
     for (std::size_t k = 0; k < 8; ++k) v[k] = damping_[k].run(lines_[k][pos_[k]] * gains_[k]);
@@ -46,7 +46,7 @@ class Fdn {
     for (std::size_t k = 0; k < 8; ++k) {
       const double input = delayed * ((k & 1) ? 0.35 : -0.35) + side * ((k & 2) ? 0.25 : -0.25);
       lines_[k][pos_[k]] = v[k] * 0.35355339059327373 + input;
-      pos_[k] = (pos_[k] + 1) % lines_[k].size();
+      if (++pos_[k] == lines_[k].size()) pos_[k] = 0;
     }
   }
 

@@ -8,16 +8,30 @@
 namespace quarn::soundgen {
 namespace {
 
-// The frame a sound's sample lands on: wrapped on a loop, nothing past the edges otherwise.
-bool target_frame(std::ptrdiff_t frame, std::size_t length, bool loop, std::size_t& out) {
-  const auto n = static_cast<std::ptrdiff_t>(length);
-  if (loop) {
-    out = static_cast<std::size_t>(((frame % n) + n) % n);
-    return true;
+// Calls `run(from, to, offset)` for each stretch of the sound's frames [0, length) that lands on the
+// buffer: on a loop, frame f of the sound lands on (at + f) wrapped round; otherwise past the edges
+// is dropped. `offset` is the buffer frame of the stretch's first sound frame.
+template <typename Run>
+void for_each_stretch(std::ptrdiff_t at, std::size_t length, std::size_t frames, bool loop, Run run) {
+  const auto n = static_cast<std::ptrdiff_t>(frames);
+  if (n == 0) return;
+  if (!loop) {
+    const std::ptrdiff_t first = std::max<std::ptrdiff_t>(0, -at);
+    const std::ptrdiff_t last = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(length), n - at);
+    if (first < last) {
+      run(static_cast<std::size_t>(first), static_cast<std::size_t>(last),
+          static_cast<std::size_t>(at + first));
+    }
+    return;
   }
-  if (frame < 0 || frame >= n) return false;
-  out = static_cast<std::size_t>(frame);
-  return true;
+  auto target = static_cast<std::size_t>(((at % n) + n) % n);
+  std::size_t done = 0;
+  while (done < length) {
+    const std::size_t take = std::min(length - done, frames - target);
+    run(done, done + take, target);
+    done += take;
+    target = 0;
+  }
 }
 
 }  // namespace
@@ -26,22 +40,28 @@ void Stereo::add(const std::vector<float>& mono, std::ptrdiff_t at, double gain,
   const double angle = (std::clamp(pan, -1.0, 1.0) + 1.0) * 0.25 * PI;
   const auto gl = static_cast<float>(gain * std::cos(angle) * std::sqrt(2.0));
   const auto gr = static_cast<float>(gain * std::sin(angle) * std::sqrt(2.0));
-  for (std::size_t i = 0; i < mono.size(); ++i) {
-    std::size_t f = 0;
-    if (!target_frame(at + static_cast<std::ptrdiff_t>(i), frames(), loop, f)) continue;
-    l[f] += gl * mono[i];
-    r[f] += gr * mono[i];
-  }
+  for_each_stretch(at, mono.size(), frames(), loop,
+                   [&](std::size_t from, std::size_t to, std::size_t offset) {
+                     float* dl = l.data() + offset;
+                     float* dr = r.data() + offset;
+                     for (std::size_t i = from; i < to; ++i) {
+                       dl[i - from] += gl * mono[i];
+                       dr[i - from] += gr * mono[i];
+                     }
+                   });
 }
 
 void Stereo::add(const Stereo& sound, std::ptrdiff_t at, double gain) {
   const auto g = static_cast<float>(gain);
-  for (std::size_t i = 0; i < sound.frames(); ++i) {
-    std::size_t f = 0;
-    if (!target_frame(at + static_cast<std::ptrdiff_t>(i), frames(), loop, f)) continue;
-    l[f] += g * sound.l[i];
-    r[f] += g * sound.r[i];
-  }
+  for_each_stretch(at, sound.frames(), frames(), loop,
+                   [&](std::size_t from, std::size_t to, std::size_t offset) {
+                     float* dl = l.data() + offset;
+                     float* dr = r.data() + offset;
+                     for (std::size_t i = from; i < to; ++i) {
+                       dl[i - from] += g * sound.l[i];
+                       dr[i - from] += g * sound.r[i];
+                     }
+                   });
 }
 
 void Stereo::scale(double gain) {

@@ -27,6 +27,14 @@ void mix_into(Mono& out, const Mono& part, double gain) {
 
 }  // namespace
 
+void fade_end(Mono& m, double seconds) {
+  const std::size_t n = std::min(m.size(), frames_of(seconds));
+  for (std::size_t k = 0; k < n; ++k) {
+    const double u = static_cast<double>(k) / static_cast<double>(n);  // 0 at the very end
+    m[m.size() - 1 - k] = static_cast<float>(m[m.size() - 1 - k] * (0.5 - 0.5 * std::cos(PI * u)));
+  }
+}
+
 Mono blast(const BlastSpec& s) {
   const std::size_t n = frames_of(s.length);
   Mono crack(n, 0.0f), thump(n, 0.0f), body(n, 0.0f), rumble(n, 0.0f);
@@ -62,6 +70,7 @@ Mono blast(const BlastSpec& s) {
   if (s.drive > 1.0) {
     for (float& v : out) v = static_cast<float>(std::tanh(v * s.drive) / std::tanh(s.drive));
   }
+  fade_end(out, std::min(0.25, 0.1 * s.length));
   return out;
 }
 
@@ -75,13 +84,14 @@ Mono struck(double base, const std::vector<double>& ratios, double length, doubl
     const double hz = base * ratios[k] * (1.0 + 0.004 * noise.white());
     if (hz >= 15000.0) continue;  // above it, only harshness
     const double amp = 1.0 / std::sqrt(static_cast<double>(k) + 1.0);
-    Sine osc(noise.uniform());
+    FixedSine osc(hz, noise.uniform());
     for (std::size_t i = 0; i < n; ++i) {
-      out[i] += static_cast<float>(amp * osc.run(hz) * hit_env(time_of(i), 0.0008, partial_tau));
+      out[i] += static_cast<float>(amp * osc.run() * hit_env(time_of(i), 0.0008, partial_tau));
     }
     partial_tau *= decay_scale;
   }
   normalize_peak(out);
+  fade_end(out, std::min(0.08, 0.25 * length));
   return out;
 }
 
@@ -122,6 +132,7 @@ Mono kick(double velocity, std::uint64_t seed) {
     v += 0.35 * click_hp.run(noise.white()) * exp_decay(t, 0.002);
     out[i] = static_cast<float>(velocity * std::tanh(1.6 * v));
   }
+  fade_end(out, 0.05);
   return out;
 }
 
@@ -140,6 +151,7 @@ Mono snare(double velocity, std::uint64_t seed) {
     const double wires = top.run(band.run(hp.run(noise.white()))) * hit_env(t, 0.001, 0.13);
     out[i] = static_cast<float>(velocity * (0.8 * body + 0.75 * wires));
   }
+  fade_end(out, 0.05);
   return out;
 }
 
@@ -155,6 +167,7 @@ Mono hat(double velocity, bool open, std::uint64_t seed) {
     out[i] = static_cast<float>(velocity * top.run(sheen.run(hp.run(noise.white()))) *
                                 hit_env(time_of(i), 0.0005, tau));
   }
+  fade_end(out, 0.05);
   return out;
 }
 
@@ -170,6 +183,7 @@ Mono tom(double hz, double velocity, std::uint64_t seed) {
                      0.25 * skin.run(noise.white()) * exp_decay(t, 0.02);
     out[i] = static_cast<float>(velocity * v);
   }
+  fade_end(out, 0.05);
   return out;
 }
 
@@ -186,6 +200,7 @@ Mono taiko(double velocity, std::uint64_t seed) {
                      0.6 * slap.run(noise.white()) * hit_env(t, 0.001, 0.05);
     out[i] = static_cast<float>(velocity * std::tanh(1.3 * v));
   }
+  fade_end(out, 0.05);
   return out;
 }
 
@@ -210,6 +225,7 @@ Mono crash(double velocity, std::uint64_t seed) {
     const double v = hp.run(0.12 * metal + 0.8 * noise.white());
     out[i] = static_cast<float>(velocity * top.run(hp2.run(v)) * hit_env(t, 0.002, 0.75));
   }
+  fade_end(out, 0.05);
   return out;
 }
 
@@ -224,6 +240,7 @@ Mono rim(double velocity, std::uint64_t seed) {
     out[i] = static_cast<float>(velocity * (0.7 * osc.run(1650.0) * exp_decay(t, 0.008) +
                                             0.5 * band.run(noise.white()) * exp_decay(t, 0.006)));
   }
+  fade_end(out, 0.05);
   return out;
 }
 
@@ -232,11 +249,13 @@ Mono epiano(double hz, double length, double velocity) {
   const std::size_t n = frames_of(length + release);
   Mono out(n);
   const double tau = std::clamp(2.2 - 0.0015 * hz, 0.7, 2.0);
+  const double tine_ratio = std::min(14.0, 10000.0 / hz);  // the tine's bite, kept below 10 kHz
+  FixedSine base(hz, 0.0), bite(tine_ratio * hz, 0.0);
   for (std::size_t i = 0; i < n; ++i) {
     const double t = time_of(i);
     const double index = 0.3 + 1.6 * velocity * std::exp(-t / 0.35);
-    const double tine = 0.25 * velocity * std::sin(TAU * 14.0 * hz * t) * std::exp(-t / 0.02);
-    const double modulator = index * std::sin(TAU * hz * t) + tine;
+    const double tine = 0.25 * velocity * bite.run() * std::exp(-t / 0.02);
+    const double modulator = index * base.run() + tine;
     const double env = hit_env(t, 0.003, tau) * gate_env(t, 0.0, length, release);
     out[i] = static_cast<float>(velocity * env * std::sin(TAU * hz * t + modulator));
   }

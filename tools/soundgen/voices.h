@@ -12,6 +12,9 @@ namespace quarn::soundgen {
 
 using Mono = std::vector<float>;
 
+// Fades the last `seconds` of a sound to silence, so a tail cut by its buffer's end leaves no click.
+void fade_end(Mono& m, double seconds);
+
 // A blast: a supersonic crack, a pitched thump sweeping down, a noise body whose low-pass closes, and
 // a long low rumble. Gains of 0 leave a part out.
 struct BlastSpec {
