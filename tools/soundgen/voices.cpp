@@ -124,12 +124,12 @@ Mono kick(double velocity, std::uint64_t seed) {
   Mono out(n);
   Sine osc;
   Noise noise(seed);
-  Biquad click_hp = Biquad::highpass(2500.0);
+  Biquad click_hp = Biquad::highpass(2500.0), click_lp = Biquad::lowpass(8000.0);
   for (std::size_t i = 0; i < n; ++i) {
     const double t = time_of(i);
     const double f = 46.0 + 120.0 * std::exp(-t / 0.03);
     double v = osc.run(f) * hit_env(t, 0.001, 0.26);
-    v += 0.35 * click_hp.run(noise.white()) * exp_decay(t, 0.002);
+    v += 0.35 * click_lp.run(click_hp.run(noise.white()) * exp_decay(t, 0.002));  // the beater
     out[i] = static_cast<float>(velocity * std::tanh(1.6 * v));
   }
   fade_end(out, 0.05);
