@@ -55,20 +55,24 @@ void BM_MixOneSecondAllBusy(benchmark::State& state) {
     s.node->play(EFFECTS[k]);
     s.now += 0.03;
   }
+  // Every effect voice stays busy: one that ended starts its sound again.
+  const auto keep_busy = [&s] {
+    for (int k = 0; k < SoundNode::POOL; ++k) {
+      if (!s.mixer.is_playing(s.node->effect_voice(k))) s.mixer.play(s.node->effect_voice(k));
+    }
+  };
   constexpr std::size_t block = 1024;
   std::vector<float> out(block * 2);
   for (auto _ : state) {
     for (std::size_t mixed = 0; mixed < static_cast<std::size_t>(Mixer::kRate); mixed += block) {
       state.PauseTiming();
-      // Every effect voice stays busy: one that ended starts its sound again.
-      for (int k = 0; k < SoundNode::POOL; ++k) {
-        if (!s.mixer.is_playing(s.node->effect_voice(k))) s.mixer.play(s.node->effect_voice(k));
-      }
+      keep_busy();
       state.ResumeTiming();
       s.mixer.mix(out.data(), block);
       benchmark::DoNotOptimize(out.data());
     }
   }
+  keep_busy();
   int busy = 0;
   for (int k = 0; k < SoundNode::POOL; ++k) busy += s.mixer.is_playing(s.node->effect_voice(k)) ? 1 : 0;
   state.counters["busy_effect_voices"] = busy;
