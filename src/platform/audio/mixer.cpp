@@ -76,8 +76,10 @@ Mixer::VoiceId Mixer::create_voice(std::string_view bus) {
 }
 
 void Mixer::release_voice(VoiceId id) {
+  AudioStreamPtr dropped;  // freed after the lock: the audio thread never waits on a large free
   std::lock_guard lock(mutex_);
   if (Voice* v = voice(id)) {
+    dropped = std::move(v->stream);
     *v = Voice{};
     v->in_use = false;
   }
@@ -101,7 +103,7 @@ Mixer::Voice* Mixer::voice(VoiceId id) {
 void Mixer::set_stream(VoiceId id, AudioStreamPtr stream, bool loop) {
   std::lock_guard lock(mutex_);
   if (Voice* v = voice(id)) {
-    v->stream = std::move(stream);
+    v->stream.swap(stream);  // the old stream is freed with the argument, after the lock
     v->loop = loop;
     v->playing = false;
     v->position = 0;
@@ -123,7 +125,7 @@ void Mixer::play(VoiceId id) {
 void Mixer::play_stream(VoiceId id, AudioStreamPtr stream, float volume_db) {
   std::lock_guard lock(mutex_);
   if (Voice* v = voice(id)) {
-    v->stream = std::move(stream);
+    v->stream.swap(stream);
     v->loop = false;
     v->playing = false;
     v->volume_db = volume_db;
