@@ -7,6 +7,8 @@
 
 #include "checks/check_run.h"
 #include "checks/sim_check.h"
+#include "platform/audio/audio_output.h"
+#include "platform/audio/mixer.h"
 #include "platform/os.h"
 #include "platform/tree.h"
 #include "platform/ui/canvas_scene.h"
@@ -104,12 +106,23 @@ int main(int argc, char** argv) {
     fmt::print(stderr, "quarn: {}\n", error);
     return 1;
   }
-  const quarn::ShellParts parts = make_parts();
+  // The mixer and its output outlive the tree, whose sound nodes play through them.
+  quarn::Mixer mixer;
+  quarn::AudioOutput output(mixer);
+  if (!output.open()) fmt::print(stderr, "quarn: no sound device; the game runs silent\n");
+  quarn::ShellParts parts = make_parts();
+  parts.mixer = &mixer;
   quarn::ScreenSettings screen;
   quarn::FramePainter painter(screen);
   quarn::Tree tree;
   tree.set_layout_hook([](quarn::Tree& t) { quarn::CanvasScene::layout(*t.root(), t.viewport_size()); });
-  tree.set_draw_hook([&painter](quarn::Tree& t) { painter.paint(t); });
+  double mixed_until = 0.0;
+  tree.set_draw_hook([&](quarn::Tree& t) {
+    painter.paint(t);
+    // Without a device the null output advances the mixer by the frame's time.
+    output.update(t.time() - mixed_until);
+    mixed_until = t.time();
+  });
   tree.set_scene(std::make_unique<quarn::Root>(parts, screen, start));
   return window->run(tree);
 }

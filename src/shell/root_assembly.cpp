@@ -14,6 +14,7 @@
 #include "platform/ui/canvas_layer.h"
 #include "shell/plain_world.h"
 #include "shell/root.h"
+#include "shell/sound_node.h"
 #include "sim/cover.h"
 #include "sim/game.h"
 #include "sim/map_data.h"
@@ -68,11 +69,16 @@ void Root::_assemble_battle() {
   orders = game.get();
 }
 
-// Steps 5 to 8: quitting, camera and effects.
+// Steps 5 to 8: quitting, sound, camera and effects.
 void Root::_assemble_presentation() {
   // The window's close request comes to the root, which quits (see close_request).
   tree()->set_auto_accept_quit(false);
   set_keep_screen_on(true);
+  if (parts_.mixer) {
+    audio = add_child(std::make_unique<SoundNode>(*parts_.mixer));
+    game->audio = audio;
+  }
+  _init_audio_state();
   auto made = std::make_unique<Camera3D>("Camera");
   made->fov = 45.0f;
   made->near = 1.0f;
@@ -132,6 +138,15 @@ void Root::_apply_post_fx(const ShellWorldStyle& style) {
   post_mat->set_uniform("u_highlight_tint", style.post_highlight);
   screen_.post_visible = style.post_strength > 0.001 || style.post_vignette > 0.001;
   screen_.render_scale = static_cast<float>(std::clamp(style.fx_scale, 0.5, 1.0));
+}
+
+void Root::_init_audio_state() {
+  if (!audio) return;
+  if (world) {
+    const std::string preset = world->style_keys().time_preset;
+    audio->update_ambience(map_choice, preset == "default" ? "golden" : preset);
+  }
+  audio->set_music_intensity(0.0);
 }
 
 void Root::_apply_menu_render_state() {

@@ -14,6 +14,7 @@
 
 namespace quarn {
 
+class Mixer;
 class Root;
 
 // What the root hosts, made by the layers above the shell and filled in by main(). Every factory may
@@ -28,6 +29,9 @@ struct ShellParts {
   std::function<std::unique_ptr<ShellNet>()> make_net;
   std::function<std::unique_ptr<SplashScreen>()> make_splash;
   std::function<std::unique_ptr<LoadingScreen>()> make_loading_screen;
+
+  // The process's mixer, which every scene's sound node plays through; none: the game is silent.
+  Mixer* mixer = nullptr;
 
   // Check runs the root hosts on its assembled scene; each returns the program's exit status.
   std::function<int(Root&)> run_simtest;
