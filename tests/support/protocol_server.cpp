@@ -59,9 +59,9 @@ ProtocolServer::~ProtocolServer() { server_.reset(); }
 
 std::string ProtocolServer::base_url() const { return server_->url(secure_ ? "https" : "http", ""); }
 
-void ProtocolServer::next_reply(int status, std::string body) {
+void ProtocolServer::next_reply(int status, std::string body, double delay_s) {
   std::lock_guard lock(mutex_);
-  next_reply_ = HttpReply{status, std::move(body)};
+  canned_.push_back({status, std::move(body), "application/json", delay_s});
 }
 
 void ProtocolServer::delay_next(double seconds) {
@@ -136,8 +136,14 @@ HttpReply ProtocolServer::http(const HttpExchange& request) {
   std::lock_guard lock(mutex_);
   log_.push_back({LoggedRequest::Kind::Http, request.method, request.target, request.header("authorization"),
                   request.body, ""});
-  HttpReply reply = next_reply_ ? *std::exchange(next_reply_, std::nullopt) : dispatch(request);
-  reply.delay_s = std::exchange(next_delay_s_, 0.0);
+  HttpReply reply;
+  if (canned_.empty()) {
+    reply = dispatch(request);
+  } else {
+    reply = std::move(canned_.front());
+    canned_.pop_front();
+  }
+  reply.delay_s = std::max(reply.delay_s, std::exchange(next_delay_s_, 0.0));
   return reply;
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,9 +41,10 @@ class ProtocolServer : private LoopbackHandler {
 
   std::string base_url() const;
 
-  // The next HTTP request gets this answer and is otherwise ignored.
-  void next_reply(int status, std::string body);
-  // The next HTTP answer is held this long, or until release_delayed.
+  // Canned answers, queued: each answers the next HTTP request in turn, which is otherwise ignored,
+  // after `delay_s` (or at release_delayed).
+  void next_reply(int status, std::string body, double delay_s = 0.0);
+  // The next HTTP answer, canned or not, is held this long, or until release_delayed.
   void delay_next(double seconds);
   void release_delayed();
   // Every access token given so far runs out; refresh tokens stay good.
@@ -180,7 +182,7 @@ class ProtocolServer : private LoopbackHandler {
   std::map<std::int64_t, std::vector<Json>> waiting_invites_;  // for players who were offline
   std::map<const SocketPeer*, Connection> connections_;
   std::vector<LoggedRequest> log_;
-  std::optional<HttpReply> next_reply_;
+  std::deque<HttpReply> canned_;
   double next_delay_s_ = 0.0;
   Json announcements_;
   Json app_update_;
