@@ -26,9 +26,10 @@ struct Deck;
 
 // The one object through which the game talks to the game server: the login session and its record
 // on disk, JSON requests that renew an expired token once, and the WebSocket with its queue and
-// reconnects. It lives under the tree root as "Net" and outlives scene reloads. Asynchronous calls
-// answer a Pending that a task bound to the caller awaits; the client's own follow-up (applying a
-// login, saving the profile) runs whether or not that caller is still there.
+// reconnects. It lives under the tree root as "Net" and outlives scene reloads; its asynchronous calls
+// need it in the tree. Each answers a Pending for a task bound to the caller to await, so a reply for
+// a freed screen never runs; the client's own follow-up (applying a login, saving the profile) runs
+// whether or not that caller is still there.
 // Tokens, passwords and the socket address (it carries the token) are never logged or put in an
 // error text.
 class Net : public Node, public OnlineClient {

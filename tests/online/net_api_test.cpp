@@ -51,17 +51,22 @@ TEST_F(NetApiTest, NoStatusAndNoStartHaveTheirOwnTexts) {
   EXPECT_EQ(late.status, 0);
   EXPECT_EQ(late.error, "网络连接失败，请检查网络");
 
-  // No server configured, or plain http to another machine: the request never starts.
+  // No server configured, or plain http to another machine: no request starts, and no socket
+  // opens for a stored session either.
   const char* bases[] = {"", "http://example.com"};
   for (const char* base : bases) {
     NetSettings elsewhere = settings(base[0] == '\0' ? "none" : "plain");
     elsewhere.base_url = base;
+    ASSERT_TRUE(write_file_atomic(elsewhere.session_path, R"({"access_token":"a","user":{"id":3}})").ok);
     Net& other = add_client(elsewhere);
     const ApiResult r = await(other.api("POST", "/api/auth/enter", {{"password", "pw"}}, false));
     EXPECT_FALSE(r.ok) << base;
     EXPECT_EQ(r.status, 0) << base;
     EXPECT_EQ(r.error, "无法发起请求 (22)") << base;
     EXPECT_FALSE(r.data) << base;
+    step_frames(3, 1.0);
+    EXPECT_EQ(other.ws_state(), Net::WsState::Disconnected) << base;
+    EXPECT_TRUE(other.logged_in) << base;
   }
 }
 

@@ -99,7 +99,7 @@ TEST_F(NetEndpointsTest, RepliesFoldedIntoTheSession) {
   EXPECT_TRUE(await(net.fetch_me()).ok);
   EXPECT_EQ(seen.session_changes, changes + 1);
   EXPECT_EQ(net.user.record(), user_before);
-  EXPECT_EQ(read_file(net.session_path), stored);
+  EXPECT_TRUE(read_file(net.session_path) == stored) << "the record changed";
   server_.next_reply(500, R"({"user":{"id":1,"username":"x"}})");
   EXPECT_FALSE(await(net.fetch_me()).ok);
   EXPECT_EQ(seen.session_changes, changes + 1);

@@ -59,7 +59,7 @@ TEST_F(NetSessionTest, FailedWriteKeepsTheOldRecord) {
   ::signal(SIGXFSZ, old_handler);
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(net.user.display_name(), "安");
-  EXPECT_EQ(read_file(net.session_path), before);
+  EXPECT_TRUE(read_file(net.session_path) == before) << "the record changed";
   int entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir_)) ++entries;
   EXPECT_EQ(entries, 1) << "a temporary file was left behind";

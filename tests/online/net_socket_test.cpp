@@ -65,7 +65,7 @@ TEST_F(NetSocketTest, QueueWhileDownKeepsOrderUpToTheCapAndEveryFrame) {
   EXPECT_TRUE(net.ws_send({{"t", "state:query"}, {"n", "end"}}));
   ASSERT_TRUE(step_until([&] {
     const auto got = received_from("ann");
-    return !got.empty() && got.back()["n"] == "end";
+    return !got.empty() && json_string_or(got.back(), "n", "") == "end";
   }));
   const auto got = received_from("ann");
   ASSERT_EQ(got.size(), 64u + 3u + 1u);
@@ -121,7 +121,8 @@ TEST_F(NetSocketTest, ServerCloseIsToldOnceAndRetriedAfterTwoSeconds) {
   EXPECT_EQ(log_of(LoggedRequest::Kind::SocketOpen).size(), opens);
   step_frames(1, 0.5);
   EXPECT_NE(net.ws_state(), Net::WsState::Disconnected);
-  ASSERT_TRUE(step_until([&] { return net.is_connected_ws(); }, 0.0));
+  // The server greets the new connection once it has taken it.
+  ASSERT_TRUE(step_until([&] { return net.is_connected_ws() && inbox(net).of_type("ready").size() == 2; }, 0.0));
   EXPECT_EQ(log_of(LoggedRequest::Kind::SocketOpen).size(), opens + 1);
   EXPECT_EQ(inbox(net).disconnects.size(), 1u);
 }
@@ -137,7 +138,7 @@ TEST_F(NetSocketTest, OwnCloseAndLogoutStayClosed) {
   EXPECT_EQ(log_of(LoggedRequest::Kind::SocketOpen).size(), opens);
   EXPECT_TRUE(inbox(closer).disconnects.empty());
   EXPECT_TRUE(inbox(leaver).disconnects.empty());
-  EXPECT_EQ(server_.open_sockets("ann") + server_.open_sockets("bob"), 0);
+  EXPECT_TRUE(wait_for_server([&] { return server_.open_sockets("ann") + server_.open_sockets("bob") == 0; }));
   // The lobby's reconnect brings the closed one back; nothing brings the logged-out one back.
   closer.ws_reconnect();
   leaver.ws_reconnect();

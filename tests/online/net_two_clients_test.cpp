@@ -109,6 +109,7 @@ TEST_F(NetTwoClientsTest, FriendsSeePresenceAndChatArrives) {
 
   // An invitation reaches a player who is offline when he next comes in.
   await(bob.logout());
+  ASSERT_TRUE(step_until([&] { return !ann.is_friend_online(bob_id); }));
   ann.ws_send({{"t", "invite:send"}, {"to", bob_uid}, {"code", "R2D2"}});
   ASSERT_TRUE(next_of_type(ann, "invite_sent", 0));
   EXPECT_FALSE(json_bool_or(inbox(ann).of_type("invite_sent")[0], "online", true));

@@ -220,6 +220,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
 void LoopbackServer::State::accept() {
   acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {
     if (ec) return;
+    // As servers do: a reply's second segment must not wait for the client's delayed ACK.
+    socket.set_option(tcp::no_delay(true), ec);
     if (tls) {
       std::make_shared<HttpSession<SecureStream>>(*this, SecureStream(std::move(socket), *tls))->start();
     } else {
@@ -247,9 +249,11 @@ LoopbackServer::LoopbackServer(LoopbackHandler& handler, const TestCertificate* 
   s.thread = std::thread([&s] { s.io.run(); });
 }
 
-LoopbackServer::~LoopbackServer() {
+LoopbackServer::~LoopbackServer() { stop(); }
+
+void LoopbackServer::stop() {
   state_->io.stop();
-  state_->thread.join();
+  if (state_->thread.joinable()) state_->thread.join();
 }
 
 unsigned short LoopbackServer::port() const { return state_->port; }

@@ -65,6 +65,9 @@ class LoopbackServer {
   std::string url(std::string_view scheme, std::string_view path) const;
   // Writes every delayed reply now.
   void release_delayed();
+  // Stops serving and joins the server's thread (the destructor does it too). Connections a handler
+  // still holds must go after this and before the destructor, which frees what they run on.
+  void stop();
 
   struct State;
 

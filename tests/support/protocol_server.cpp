@@ -55,7 +55,10 @@ ProtocolServer::ProtocolServer(const TestCertificate* certificate, unsigned shor
       secure_(certificate != nullptr),
       server_(std::make_unique<LoopbackServer>(static_cast<LoopbackHandler&>(*this), certificate, port)) {}
 
-ProtocolServer::~ProtocolServer() { server_.reset(); }
+ProtocolServer::~ProtocolServer() {
+  server_->stop();
+  connections_.clear();
+}
 
 std::string ProtocolServer::base_url() const { return server_->url(secure_ ? "https" : "http", ""); }
 
@@ -82,9 +85,11 @@ void ProtocolServer::close_sockets(int code, const std::string& reason) {
   for (auto& [key, connection] : connections_) connection.peer->close(code, reason);
 }
 
-void ProtocolServer::push(const std::string& username, const Json& message) {
+void ProtocolServer::push(const std::string& username, const Json& message) { push_text(username, message.dump()); }
+
+void ProtocolServer::push_text(const std::string& username, const std::string& text) {
   std::lock_guard lock(mutex_);
-  if (Account* account = find_account(username)) send_to(account->id, message);
+  if (Account* account = find_account(username)) send_text_to(account->id, text);
 }
 
 std::vector<LoggedRequest> ProtocolServer::request_log() const {
@@ -285,11 +290,19 @@ bool ProtocolServer::is_online(std::int64_t user) const {
                      [&](const auto& entry) { return entry.second.user == user; });
 }
 
-void ProtocolServer::send_to(std::int64_t user, const Json& message) {
-  const std::string text = message.dump();
+void ProtocolServer::send_to(std::int64_t user, const Json& message) { send_text_to(user, message.dump()); }
+
+void ProtocolServer::send_text_to(std::int64_t user, const std::string& text) {
   for (auto& [key, connection] : connections_) {
     if (connection.user == user) connection.peer->send(text);
   }
+}
+
+void ProtocolServer::keep_chat(ChatLine line) {
+  // A long-running server keeps the recent history only.
+  constexpr std::size_t kKept = 500;
+  chat_.push_back(std::move(line));
+  if (chat_.size() > kKept) chat_.erase(chat_.begin(), chat_.begin() + static_cast<std::ptrdiff_t>(chat_.size() - kKept));
 }
 
 }  // namespace quarn::testing_net

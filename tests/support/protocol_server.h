@@ -51,8 +51,9 @@ class ProtocolServer : private LoopbackHandler {
   void expire_access_tokens();
   // Closes every open socket with the code.
   void close_sockets(int code, const std::string& reason = "");
-  // Sends a message to every socket of the account.
+  // Sends a message, or any text, to every socket of the account.
   void push(const std::string& username, const Json& message);
+  void push_text(const std::string& username, const std::string& text);
   std::vector<LoggedRequest> request_log() const;
   void clear_log();
   std::optional<std::int64_t> user_id_of(const std::string& username) const;
@@ -143,6 +144,8 @@ class ProtocolServer : private LoopbackHandler {
   std::vector<std::int64_t> friends_of(std::int64_t user) const;
   bool is_online(std::int64_t user) const;
   void send_to(std::int64_t user, const Json& message);
+  void send_text_to(std::int64_t user, const std::string& text);
+  void keep_chat(ChatLine line);
 
   // Routes (protocol_server_routes.cpp).
   HttpReply enter(Call& call);

@@ -103,13 +103,13 @@ void ProtocolServer::chat_send(Connection& from, const Json& message) {
     const Account* other = find_by_uid(*to);
     if (!other) return from.peer->send(error_message("chat:send", "找不到该玩家").dump());
     line.to = other->id;
-    chat_.push_back(line);
+    keep_chat(line);
     const Json record = chat_json(line);
     send_to(other->id, {{"t", "chat:new"}, {"channel", "dm"}, {"msg", record}});
     from.peer->send(Json{{"t", "chat:sent"}, {"to", *to}, {"msg", record}}.dump());
     return;
   }
-  chat_.push_back(line);
+  keep_chat(line);
   const std::string text = Json{{"t", "chat:new"}, {"channel", "world"}, {"msg", chat_json(line)}}.dump();
   for (auto& [key, connection] : connections_) {
     if (connection.user != 0) connection.peer->send(text);
