@@ -37,7 +37,9 @@ TEST_F(NetApiTest, ResultFollowsStatusAndBodyObject) {
     EXPECT_EQ(r.status, c.status) << c.body;
     EXPECT_EQ(r.data.has_value(), c.has_data) << c.status << " " << c.body;
     EXPECT_EQ(r.error, c.error) << c.status << " " << c.body;
-    if (c.has_data) EXPECT_EQ(*r.data, *parse_json(c.body));
+    if (c.has_data) {
+      EXPECT_EQ(*r.data, *parse_json(c.body));
+    }
   }
 }
 
