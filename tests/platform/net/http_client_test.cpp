@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "loopback_server.h"
+#include "echo_server.h"
 
 namespace quarn {
 namespace {
 
-using testing_net::LoopbackServer;
+using testing_net::EchoServer;
 using testing_net::make_test_certificate;
 
 // Polls until the response arrives (bounded: a stuck request fails the test instead of hanging).
@@ -29,7 +29,7 @@ HttpResponse wait_for(HttpClient& client, std::optional<HttpResponse>& slot, dou
 class HttpClientTest : public ::testing::Test {
  protected:
   testing_net::TestCertificate cert_ = make_test_certificate("quarn test");
-  LoopbackServer server_{cert_};
+  EchoServer server_{cert_};
   HttpClient client_;
   void SetUp() override { client_.set_trusted_pem(cert_.certificate_pem); }
 };
@@ -95,7 +95,7 @@ TEST_F(HttpClientTest, AddressesThatMayNotBeUsedNeverStart) {
 }
 
 TEST(HttpClientPlain, PlainHttpWorksOnLoopback) {
-  LoopbackServer server(make_test_certificate("plain"), /*plain=*/true);
+  EchoServer server(make_test_certificate("plain"), /*plain=*/true);
   HttpClient client;
   std::optional<HttpResponse> got;
   client.request({"GET", server.url("http", "/echo"), {}, "", 10.0}, [&](HttpResponse r) { got = r; });
@@ -104,7 +104,7 @@ TEST(HttpClientPlain, PlainHttpWorksOnLoopback) {
 
 TEST(HttpClientShutdown, DestroyingTheClientCancelsRequestsInFlight) {
   const auto cert = make_test_certificate("shutdown");
-  LoopbackServer server(cert);
+  EchoServer server(cert);
   const auto start = std::chrono::steady_clock::now();
   {
     HttpClient client;
