@@ -4,7 +4,7 @@
 
 namespace quarn {
 
-Net::Net(NetSettings settings) : Node("Net"), settings_(std::move(settings)) {
+Net::Net(NetSettings settings) : settings_(std::move(settings)) {
   if (!settings_.trusted_pem.empty()) http_.set_trusted_pem(settings_.trusted_pem);
 }
 

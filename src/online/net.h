@@ -17,7 +17,7 @@
 #include "platform/node.h"
 #include "platform/pending.h"
 #include "platform/signal.h"
-#include "sim/battle_services.h"
+#include "shell/shell_net.h"
 
 namespace quarn {
 
@@ -32,7 +32,7 @@ struct Deck;
 // whether or not that caller is still there.
 // Tokens, passwords and the socket address (it carries the token) are never logged or put in an
 // error text.
-class Net : public Node, public OnlineClient {
+class Net : public ShellNet {
  public:
   enum class WsState { Disconnected, Connecting, Connected };
 
@@ -51,15 +51,10 @@ class Net : public Node, public OnlineClient {
   // Hands finished requests back and drives the socket.
   void process(double delta) override;
 
-  // The session.
-  std::string base_url;  // without a trailing "/"
+  // The session (with base_url, user, logged_in and clock_offset_ms of ShellNet).
   std::filesystem::path session_path;
-  UserProfile user;
-  bool logged_in = false;
-  double clock_offset_ms = 0.0;  // server clock minus local clock, from the last match start
   std::vector<std::int64_t> online_friends;
   std::vector<Json> pending_invites;  // RoomInvite records not yet taken by the lobby
-  bool auto_reopen_online = false;    // the shell's flag; the client never reads it
 
   const std::string& access_token() const { return access_token_; }
   const std::string& refresh_token() const { return refresh_token_; }
@@ -86,7 +81,7 @@ class Net : public Node, public OnlineClient {
   Pending<ApiResult> email_code_verify(const std::string& email, const std::string& code);
   Pending<ApiResult> send_code(const std::string& channel, const std::string& target);
   Pending<ApiResult> verify_code(const std::string& channel, const std::string& target, const std::string& code);
-  Pending<ApiResult> fetch_me();
+  Pending<ApiResult> fetch_me() override;
   Pending<ApiResult> get_friends();
   Pending<ApiResult> friend_request(const std::string& target);
   Pending<ApiResult> friend_respond(std::int64_t id, bool accept);
@@ -94,8 +89,8 @@ class Net : public Node, public OnlineClient {
   Pending<ApiResult> search_users(std::string_view q);
   Pending<ApiResult> put_decks(const Deck& us, const Deck& ru);
   Pending<ApiResult> get_leaderboard(int limit = 50);
-  Pending<ApiResult> get_announcements();
-  Pending<ApiResult> get_app_update(int code);
+  Pending<ApiResult> get_announcements() override;
+  Pending<ApiResult> get_app_update(int code) override;
   Pending<ApiResult> chat_world(int limit = 60);
   Pending<ApiResult> chat_dm(std::string_view uid, int limit = 60);
   Pending<ApiResult> recent_players(int limit = 20);
@@ -105,7 +100,7 @@ class Net : public Node, public OnlineClient {
   bool is_friend_online(std::int64_t uid) const;
 
   // Sends at once while connected (true); otherwise queues (false).
-  bool ws_send(const Json& obj);
+  bool ws_send(const Json& obj) override;
   // Closes with 1000 "bye" and empties the queue; `manual` also turns automatic reconnection off.
   void ws_close(bool manual = true);
   // Turns automatic reconnection on and tries at once.
@@ -113,15 +108,13 @@ class Net : public Node, public OnlineClient {
   bool offers_send_frame() const override { return true; }
   void send_frame(std::string_view match_id, long long tick, const Json& cmds) override;
   // "match:end" with the fight's length in whole seconds.
-  void send_match_end(std::string_view match_id, int winner_team, double duration_s);
+  void send_match_end(std::string_view match_id, int winner_team, double duration_s) override;
 
   // Whenever the login state or `user` may have changed.
   Signal<> session_changed;
   Signal<> ws_connected;
   // The connection was found closed by the server or the network: its close code, 0 when none.
   Signal<int> ws_disconnected;
-  // Every received message, after the client's own handling.
-  Signal<const Json&> ws_message;
 
  private:
   struct Outgoing {

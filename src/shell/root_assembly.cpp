@@ -112,7 +112,7 @@ void Root::_enter_menu_state() {
 
 // After the boot flow and the direct assembly, at the end of the frame.
 void Root::_next_action() {
-  if (net && net->auto_reopen_online && net->logged_in()) net->auto_reopen_online = false;
+  if (net && net->auto_reopen_online && net->logged_in) net->auto_reopen_online = false;
 }
 
 // Until the menu exists its state leads straight into a battle as the attacker.
