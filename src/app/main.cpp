@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "checks/check_run.h"
+#include "core/files.h"
 #include "platform/os.h"
 #include "platform/tree.h"
 #include "platform/window.h"
@@ -68,6 +69,11 @@ int main(int argc, char** argv) {
   if (options.help) {
     fmt::print("{}", usage());
     return 0;
+  }
+  // Before anything else starts and prints, SDL included.
+  if (const auto problem = quarn::data_dir_problem()) {
+    fmt::print(stderr, "quarn: {}\n", *problem);
+    return 2;
   }
   if (const quarn::CheckRun* run = quarn::find_check_run(options.check_runs)) {
     return quarn::execute_check_run(*run);

@@ -34,8 +34,11 @@ std::string check_map_id(CheckMap map);
 // The first run of the table whose option is among the arguments; null when none is.
 const CheckRun* find_check_run(const std::vector<std::string>& args);
 
-// Runs one check run on a fresh temporary per-user folder (unless QUARN_USER_DIR is set) and returns the
-// exit status: 1 when any check failed or fewer checks than expected ran, 2 when the map cannot load.
+// Runs one check run on a fresh temporary per-user folder, removed afterwards; when QUARN_USER_DIR is set,
+// the run starts from copies of that folder's settings and decks files and never writes the folder.
+// Returns the exit status: 1 when any check failed, fewer checks than expected ran or the run stopped on
+// an error, 2 when the run cannot start (no temporary folder, a file that cannot be copied, a map that
+// cannot load).
 int execute_check_run(const CheckRun& run);
 
 }  // namespace quarn
