@@ -17,8 +17,8 @@ std::optional<Url> parse_url(std::string_view text) {
   const auto slash = rest.find_first_of("/?");
   std::string_view authority = rest.substr(0, slash);
   // A query straight after the authority gets the root path in front of it.
-  url.target = slash == std::string_view::npos || rest[slash] == '?' ? "/" : "";
-  if (slash != std::string_view::npos) url.target.append(rest.substr(slash));
+  const std::string_view path = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+  url.target = path.empty() || path.front() == '?' ? std::string("/").append(path) : std::string(path);
   if (authority.find('@') != std::string_view::npos || authority.empty()) return std::nullopt;
   std::string_view port;
   if (authority.front() == '[') {
