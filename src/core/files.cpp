@@ -72,10 +72,13 @@ fs::path data_dir() {
 fs::path data_path(std::string_view relative) { return data_dir() / fs::path(relative); }
 
 std::optional<std::string> data_dir_problem() {
+  // Every battle and screen needs the roster: a folder without it holds no game data.
+  constexpr std::string_view kRoster = "data/roster.json";
   const fs::path folder = data_dir();
   std::error_code ec;
-  if (fs::is_directory(folder, ec)) return std::nullopt;
-  return fmt::format("no data folder at {}: set QUARN_DATA_DIR to the game's data folder", folder.string());
+  if (fs::is_regular_file(folder / kRoster, ec)) return std::nullopt;
+  return fmt::format("no game data at {} ({} not found): set QUARN_DATA_DIR to the game's data folder",
+                     folder.string(), kRoster);
 }
 
 fs::path user_dir() {

@@ -20,7 +20,8 @@ Result write_file_atomic(const std::filesystem::path& path, std::string_view byt
 std::filesystem::path data_dir();
 // A path inside the packaged data folder, e.g. data_path("data/roster.json").
 std::filesystem::path data_path(std::string_view relative);
-// Nothing when the data folder is there; else one line naming the folder tried and QUARN_DATA_DIR.
+// Nothing when the data folder holds the game's data (its roster); else one line naming the folder
+// tried and QUARN_DATA_DIR.
 std::optional<std::string> data_dir_problem();
 
 // The per-user folder: QUARN_USER_DIR, else $XDG_DATA_HOME/quarn, else ~/.local/share/quarn.

@@ -265,12 +265,18 @@ Result MapData::load_all_from(const fs::path& data_root, std::string_view id) {
   }
   if (!city) {
     const std::string error = load_map_files(loaded, data_root, "legacy", true);
-    if (!error.empty()) return Result::failure("地图文件无法载入：" + error);
+    if (!error.empty()) {
+      log_warn("legacy map: {}", error);
+      return Result::failure("地图文件无法载入：" + error);
+    }
   }
 
   std::string error;
   auto rows = read_roster(data_root / "data" / "roster.json", &error);
-  if (!rows) return Result::failure("单位表无法载入：" + error);
+  if (!rows) {
+    log_warn("roster: {}", error);
+    return Result::failure("单位表无法载入：" + error);
+  }
   loaded.roster = std::move(*rows);
   loaded.roster_by_id = index_roster(loaded.roster);
   *this = std::move(loaded);

@@ -52,12 +52,14 @@ TEST_F(FilesTest, FailedWriteIsReported) {
 TEST_F(FilesTest, DataFolderProblemNamesTheFolderAndTheVariable) {
   const char* outside = std::getenv("QUARN_DATA_DIR");
   const std::string kept = outside ? outside : "";
+  ASSERT_TRUE(write_file_atomic(dir_ / "game/data/roster.json", "[]").ok);
   ASSERT_TRUE(write_file_atomic(dir_ / "file", "x").ok);
   struct Case {
     fs::path folder;
     bool usable;
   };
-  for (const Case& c : {Case{dir_, true}, Case{dir_ / "missing", false}, Case{dir_ / "file", false}}) {
+  for (const Case& c : {Case{dir_ / "game", true}, Case{dir_ / "game/data", false},
+                        Case{dir_ / "missing", false}, Case{dir_ / "file", false}}) {
     ::setenv("QUARN_DATA_DIR", c.folder.c_str(), 1);
     const auto problem = data_dir_problem();
     EXPECT_EQ(problem.has_value(), !c.usable) << c.folder;
