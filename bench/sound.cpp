@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/files.h"
+#include "core/temporary_user_dir.h"
 #include "platform/audio/audio_stream.h"
 #include "platform/tree.h"
 #include "shell/sound_node.h"
@@ -32,7 +33,7 @@ struct SoundScene {
   SoundNode* node = nullptr;
 
   SoundScene() {
-    use_temporary_user_dir();
+    static const TemporaryUserDir folder;  // for the whole run, removed at exit
     auto scene = std::make_unique<Node>("Root");
     node = scene->add_child(std::make_unique<SoundNode>(mixer, [this] { return now; }));
     tree.set_scene(std::move(scene));

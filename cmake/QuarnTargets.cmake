@@ -47,10 +47,12 @@ function(quarn_tests folder)
 endfunction()
 
 # quarn_bench(<name> <sources...> DEPS <targets...>)
+# Builds bench/<sources> into bench_<name>, one of the target `benchmarks`.
 function(quarn_bench name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   add_executable(bench_${name} ${ARG_UNPARSED_ARGUMENTS})
   target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/bench)
   target_compile_options(bench_${name} PRIVATE ${QUARN_WARNINGS})
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  add_dependencies(benchmarks bench_${name})
 endfunction()

@@ -7,6 +7,7 @@
 
 #include "checks/check_run.h"
 #include "checks/sim_check.h"
+#include "core/files.h"
 #include "online/net.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/mixer.h"
@@ -93,6 +94,11 @@ int main(int argc, char** argv) {
   if (options.help) {
     fmt::print("{}", usage());
     return 0;
+  }
+  // Before anything else starts and prints, SDL included.
+  if (const auto problem = quarn::data_dir_problem()) {
+    fmt::print(stderr, "quarn: {}\n", *problem);
+    return 2;
   }
   const quarn::StartOptions start(options.args);
   if (const auto check = start.check_option()) {

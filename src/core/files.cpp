@@ -71,6 +71,16 @@ fs::path data_dir() {
 
 fs::path data_path(std::string_view relative) { return data_dir() / fs::path(relative); }
 
+std::optional<std::string> data_dir_problem() {
+  // Every battle and screen needs the roster: a folder without it holds no game data.
+  constexpr std::string_view kRoster = "data/roster.json";
+  const fs::path folder = data_dir();
+  std::error_code ec;
+  if (fs::is_regular_file(folder / kRoster, ec)) return std::nullopt;
+  return fmt::format("no game data at {} ({} not found): set QUARN_DATA_DIR to the game's data folder",
+                     folder.string(), kRoster);
+}
+
 fs::path user_dir() {
   const std::string env = env_or_empty("QUARN_USER_DIR");
   if (!env.empty()) return env;
@@ -81,13 +91,5 @@ fs::path user_dir() {
 }
 
 fs::path user_path(std::string_view file_name) { return user_dir() / fs::path(file_name); }
-
-fs::path use_temporary_user_dir() {
-  if (!env_or_empty("QUARN_USER_DIR").empty()) return user_dir();
-  std::string pattern = (fs::temp_directory_path() / "quarn-user-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return user_dir();
-  ::setenv("QUARN_USER_DIR", pattern.c_str(), 1);
-  return pattern;
-}
 
 }  // namespace quarn

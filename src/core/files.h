@@ -20,13 +20,12 @@ Result write_file_atomic(const std::filesystem::path& path, std::string_view byt
 std::filesystem::path data_dir();
 // A path inside the packaged data folder, e.g. data_path("data/roster.json").
 std::filesystem::path data_path(std::string_view relative);
+// Nothing when the data folder holds the game's data (its roster); else one line naming the folder
+// tried and QUARN_DATA_DIR.
+std::optional<std::string> data_dir_problem();
 
 // The per-user folder: QUARN_USER_DIR, else $XDG_DATA_HOME/quarn, else ~/.local/share/quarn.
 std::filesystem::path user_dir();
 std::filesystem::path user_path(std::string_view file_name);
-
-// Points the per-user folder at a fresh temporary folder unless QUARN_USER_DIR is set (check runs and
-// tools must never touch a player's files). Returns the folder in use.
-std::filesystem::path use_temporary_user_dir();
 
 }  // namespace quarn

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace quarn {
 namespace {
 namespace fs = std::filesystem;
@@ -44,6 +47,32 @@ TEST_F(FilesTest, FailedWriteIsReported) {
   const Result r = write_file_atomic(blocker / "child.json", "y");
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.error.empty());
+}
+
+TEST_F(FilesTest, DataFolderProblemNamesTheFolderAndTheVariable) {
+  const char* outside = std::getenv("QUARN_DATA_DIR");
+  const std::string kept = outside ? outside : "";
+  ASSERT_TRUE(write_file_atomic(dir_ / "game/data/roster.json", "[]").ok);
+  ASSERT_TRUE(write_file_atomic(dir_ / "file", "x").ok);
+  struct Case {
+    fs::path folder;
+    bool usable;
+  };
+  for (const Case& c : {Case{dir_ / "game", true}, Case{dir_ / "game/data", false},
+                        Case{dir_ / "missing", false}, Case{dir_ / "file", false}}) {
+    ::setenv("QUARN_DATA_DIR", c.folder.c_str(), 1);
+    const auto problem = data_dir_problem();
+    EXPECT_EQ(problem.has_value(), !c.usable) << c.folder;
+    if (!problem) continue;
+    EXPECT_NE(problem->find(c.folder.string()), std::string::npos) << *problem;
+    EXPECT_NE(problem->find("QUARN_DATA_DIR"), std::string::npos) << *problem;
+    EXPECT_EQ(problem->find('\n'), std::string::npos) << *problem;
+  }
+  if (outside) {
+    ::setenv("QUARN_DATA_DIR", kept.c_str(), 1);
+  } else {
+    ::unsetenv("QUARN_DATA_DIR");
+  }
 }
 
 }  // namespace

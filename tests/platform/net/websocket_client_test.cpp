@@ -121,6 +121,7 @@ TEST(Url, PartsLoopbackAndEncoding) {
   EXPECT_EQ(u->port, "8443");
   EXPECT_EQ(u->target, "/ws?token=a");
   EXPECT_EQ(parse_url("https://h")->port, "443");
+  EXPECT_EQ(parse_url("https://h")->target, "/");
   EXPECT_EQ(parse_url("https://h?x=1")->target, "/?x=1");
   EXPECT_FALSE(parse_url("https://user@h/"));
   EXPECT_FALSE(parse_url("https://h:99999999/"));
