@@ -48,6 +48,13 @@ struct LoopbackServer::State {
       const int code = std::stoi(target.substr(8));
       res.result(static_cast<unsigned>(code));
       res.body() = nlohmann::json{{"error", "status " + std::to_string(code)}}.dump();
+    } else if (target.rfind("/bytes/", 0) == 0 || target.rfind("/chunked/", 0) == 0) {
+      const bool chunked = target[1] == 'c';
+      res.body() = std::string(std::stoul(target.substr(chunked ? 9 : 7)), 'x');
+      res.prepare_payload();
+      // Chunked: the client learns the length only as the bytes arrive.
+      if (chunked) res.chunked(true);
+      return res;
     } else if (target == "/slow") {
       std::unique_lock lock(mutex);
       stop_signal.wait_for(lock, std::chrono::seconds(5), [this] { return stopping; });

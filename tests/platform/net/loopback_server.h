@@ -11,6 +11,7 @@ namespace quarn::testing_net {
 // runs on a thread of its own; the destructor stops and joins them all.
 //   HTTP  POST/GET /echo  -> 200 {"ok":true,"method":...,"auth":<authorization header>,"body":<text>}
 //         GET /status/N   -> status N with {"error":"status N"}
+//         GET /bytes/N    -> N bytes with their length announced; /chunked/N the same in chunks
 //         GET /slow       -> answers after 5 s (or at shutdown)
 //   WS    echoes every text frame; "close-me" closes with 4001 "server bye"; "big" sends 4096 bytes.
 // With `plain` true it speaks http/ws without TLS.
