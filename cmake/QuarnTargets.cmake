@@ -4,6 +4,10 @@ set(QUARN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion)
 if(QUARN_WERROR)
   list(APPEND QUARN_WARNINGS -Werror)
 endif()
+# GCC 12 at -O3 reports overlapping copies inside std::string's own operator+ (its bug 105651).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND QUARN_WARNINGS -Wno-restrict)
+endif()
 
 # quarn_library(<name> DIR <folder> [EXCLUDE <files...>] [DEPS <targets...>])
 # Builds every .cpp under src/<folder> (less the excluded paths, relative to src/) into quarn_<name>.

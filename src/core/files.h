@@ -13,7 +13,9 @@ namespace quarn {
 std::optional<std::string> read_file(const std::filesystem::path& path);
 
 // Writes a whole file through a temporary file in the same folder renamed over the old one, so a crash
-// never leaves half a file. `owner_only` creates it with mode 0600. Creates missing parent folders.
+// never leaves half a file: the target holds the old bytes or the new ones. Each call makes a
+// temporary of its own (threads and processes may write the same file at once) and removes those
+// that killed writers left. `owner_only` creates it with mode 0600. Creates missing parent folders.
 Result write_file_atomic(const std::filesystem::path& path, std::string_view bytes, bool owner_only = false);
 
 // The read-only packaged data folder: QUARN_DATA_DIR, else the one assembled at build time.

@@ -189,6 +189,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
     response_.keep_alive(request_.keep_alive());
     response_.body() = reply.body;
     response_.prepare_payload();
+    if (reply.chunked) response_.chunked(true);
     if (reply.delay_s <= 0.0) return write();
     auto timer = std::make_shared<asio::steady_timer>(server_.io);
     timer->expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(

@@ -28,6 +28,8 @@ struct HttpReply {
   std::string content_type = "application/json";
   // The reply is written this much later, or at once on LoopbackServer::release_delayed.
   double delay_s = 0.0;
+  // Sent in chunks, so that the client learns the body's length only as the bytes arrive.
+  bool chunked = false;
 };
 
 // One open WebSocket connection. Safe to use from any thread; what is sent after a close is dropped.

@@ -46,8 +46,8 @@ bool valid_side_deck(const Json& deck) {
     for (const Json& card : cards) {
       const auto id = json_string(card, "id");
       const Json* n = json_field(card, "n");
-      const auto copies = n ? json_integer(*n) : std::nullopt;
-      if (!id || id->empty() || !copies || *copies < 1 || *copies > kMaxCopies) return false;
+      const std::int64_t copies = n ? json_integer(*n).value_or(0) : 0;
+      if (!id || id->empty() || copies < 1 || copies > kMaxCopies) return false;
     }
   }
   return true;
@@ -183,9 +183,10 @@ HttpReply ProtocolServer::friend_request(Call& call) {
 
 HttpReply ProtocolServer::friend_respond(Call& call) {
   const Json* id_field = json_field(call.body, "id");
-  const auto id = id_field ? json_integer(*id_field) : std::nullopt;
+  // Friendship ids start at 1, so 0 matches none.
+  const std::int64_t id = id_field ? json_integer(*id_field).value_or(0) : 0;
   const auto it = std::find_if(friendships_.begin(), friendships_.end(), [&](const Friendship& f) {
-    return id && f.id == *id && f.to == call.user->id && !f.accepted;
+    return f.id == id && f.to == call.user->id && !f.accepted;
   });
   if (it == friendships_.end()) return fail(404, "好友申请不存在");
   const std::int64_t asker = it->from;

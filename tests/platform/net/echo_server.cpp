@@ -15,6 +15,13 @@ HttpReply EchoServer::http(const HttpExchange& request) {
     return {code, nlohmann::json{{"error", "status " + std::to_string(code)}}.dump()};
   }
   if (request.target == "/slow") return {200, "{}", "application/json", 5.0};
+  // A body of N bytes, with its length announced or sent in chunks.
+  for (const bool chunked : {false, true}) {
+    const std::string prefix = chunked ? "/chunked/" : "/bytes/";
+    if (request.target.starts_with(prefix)) {
+      return {200, std::string(std::stoul(request.target.substr(prefix.size())), 'x'), "text/plain", 0.0, chunked};
+    }
+  }
   return {404, "not found", "text/plain"};
 }
 

@@ -74,6 +74,37 @@ TEST_F(HttpClientTest, TimeOutGivesNoStatus) {
   EXPECT_EQ(r.status, 0);
 }
 
+TEST_F(HttpClientTest, BodiesPastTheCapFailTheRequest) {
+  // A reply of 200 MiB was once kept whole. Announced or not, a body past the cap fails the request.
+  constexpr std::size_t cap = HttpClient::kMaxBodyBytes;
+  const struct {
+    const char* path;
+    std::size_t size;
+    bool completes;
+  } cases[] = {
+      {"/bytes/", cap, true},
+      {"/bytes/", cap + 1, false},
+      {"/chunked/", cap, true},
+      {"/chunked/", cap + 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + std::to_string(c.size));
+    std::optional<HttpResponse> got;
+    client_.request({"GET", server_.url("https", c.path + std::to_string(c.size)), {}, "", 25.0},
+                    [&](HttpResponse r) { got = std::move(r); });
+    const HttpResponse r = wait_for(client_, got);
+    EXPECT_EQ(r.completed, c.completes);
+    EXPECT_EQ(r.status, 200);
+    if (c.completes) {
+      EXPECT_EQ(r.body.size(), c.size);
+      EXPECT_TRUE(r.error.empty()) << r.error;
+    } else {
+      EXPECT_TRUE(r.body.empty());
+      EXPECT_EQ(r.error, "响应内容超过 8 MiB 上限");
+    }
+  }
+}
+
 TEST_F(HttpClientTest, UntrustedCertificateIsRefused) {
   HttpClient stranger;
   stranger.set_trusted_pem(make_test_certificate("someone else").certificate_pem);
