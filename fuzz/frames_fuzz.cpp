@@ -16,22 +16,6 @@ using fuzzing::check;
 constexpr std::size_t kMaxRecords = 256;
 constexpr int kMaxTicks = 600;  // 30 s of battle
 
-// The timers that only the owning player's client sets (they gate its warning toasts) are still in
-// the digest: both clients forget them after each tick so that they are not taken for a desync.
-// Remove this once the digest leaves them out as client-local.
-void forget_client_local_timers(Game& game) {
-  for (Unit& unit : game.units) {
-    unit.air_rwr_t = 0.0;
-    unit.arm_warn_t = 0.0;
-  }
-  if (!game.air) return;
-  for (const Aircraft* craft : game.air->get_aircraft()) {
-    auto& timers = const_cast<Aircraft&>(*craft);
-    timers.rwr_t = 0.0;
-    timers.nav_toast_t = 0.0;
-  }
-}
-
 }  // namespace
 }  // namespace quarn
 
@@ -58,8 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const bool ran = first->_online_advance();
       check(second->_online_advance() == ran, "one client ran a tick the other could not");
       if (!ran) break;
-      forget_client_local_timers(*first);
-      forget_client_local_timers(*second);
       if (first->state_hash() != second->state_hash()) {
         check(false, fmt::format("digests differ at tick {}", first->online_tick));
       }
