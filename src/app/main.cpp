@@ -14,6 +14,7 @@
 #include "shell/frame_painter.h"
 #include "shell/root.h"
 #include "shell/start_options.h"
+#include "world/world.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ std::string usage() {
 // The parts the root hosts; each layer registers its factory here as it is built.
 quarn::ShellParts make_parts() {
   quarn::ShellParts parts;
+  parts.make_world = [] { return std::make_unique<quarn::World>(); };
   parts.run_simtest = quarn::run_simtest;
   return parts;
 }
