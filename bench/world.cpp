@@ -91,23 +91,33 @@ void BM_Compose(benchmark::State& state, std::string_view id) {
   }
 }
 
-// One stage on a fresh deferred world per iteration.
-void BM_Stage(benchmark::State& state, std::string_view id, std::string_view stage) {
-  City& c = city(id);
-  if (skip_unloaded(state, c)) return;
+// Times `act` on a fresh world from `make` per iteration; making and dropping the world are not timed.
+template <class Make, class Act>
+void time_on_fresh_worlds(benchmark::State& state, Make make, Act act) {
   for (auto _ : state) {
     state.PauseTiming();
-    std::unique_ptr<World> world = deferred_world(c);
+    std::unique_ptr<World> world = make();
     state.ResumeTiming();
-    if (stage == "markers") {
-      mark_objectives(*world, c);
-    } else {
-      world->build_step(stage);
-    }
+    act(*world);
     state.PauseTiming();
     world.reset();
     state.ResumeTiming();
   }
+}
+
+// One stage on a fresh deferred world per iteration.
+void BM_Stage(benchmark::State& state, std::string_view id, std::string_view stage) {
+  City& c = city(id);
+  if (skip_unloaded(state, c)) return;
+  time_on_fresh_worlds(
+      state, [&] { return deferred_world(c); },
+      [&](World& world) {
+        if (stage == "markers") {
+          mark_objectives(world, c);
+        } else {
+          world.build_step(stage);
+        }
+      });
 }
 
 // apply_time_preset on a whole world, going round the three times of day.
@@ -162,7 +172,16 @@ GlContext* gl_context() {
   return context.get();
 }
 
-void BM_Frame(benchmark::State& state, std::string_view id) {
+// The first change to a time of day whose panorama the world has not shown yet: one decode.
+void BM_LiveUpdateNewPanorama(benchmark::State& state, std::string_view id) {
+  City& c = city(id);
+  if (skip_unloaded(state, c)) return;
+  time_on_fresh_worlds(
+      state, [&] { return built_world(c); }, [](World& world) { world.apply_time_preset("night"); });
+}
+
+// One frame at the art level `art` (sun shadows and bloom at "full", neither at "balanced").
+void BM_Frame(benchmark::State& state, std::string_view id, std::string_view art) {
   City& c = city(id);
   if (skip_unloaded(state, c)) return;
   GlContext* context = gl_context();
@@ -170,8 +189,10 @@ void BM_Frame(benchmark::State& state, std::string_view id) {
     state.SkipWithError("no offscreen GL context");
     return;
   }
+  (void)write_settings({{"art_fx", std::string(art)}});
   Renderer renderer;
   Shot shot = battle_shot(c, "golden");
+  (void)write_settings(Json::object());
   renderer.render(*shot.world, *shot.camera, 320, 180, context->screen_framebuffer());  // uploads
   glFinish();
   for (auto _ : state) {
@@ -194,9 +215,14 @@ void register_benchmarks() {
     }
     benchmark::RegisterBenchmark(("BM_LiveUpdate/" + name).c_str(), BM_LiveUpdate, id)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_Frame/" + name).c_str(), BM_Frame, id)
+    benchmark::RegisterBenchmark(("BM_LiveUpdateNewPanorama/" + name).c_str(), BM_LiveUpdateNewPanorama, id)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(10);
+        ->Iterations(5);
+    for (const std::string_view art : {"balanced", "full"}) {
+      benchmark::RegisterBenchmark(("BM_Frame/" + name + "/" + std::string(art)).c_str(), BM_Frame, id, art)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(10);
+    }
   }
 }
 
