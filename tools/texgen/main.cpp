@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,19 +70,30 @@ int main(int argc, char** argv) {
   const fs::path root = argv[1];
   const auto start = std::chrono::steady_clock::now();
   const fs::path assets = root / "assets";
-  bool ok = write_jpeg(assets / "tex_grass.jpg", paint_grass(TILE_PX), TILE_PX) &&
-            write_jpeg(assets / "tex_asphalt.jpg", paint_asphalt(TILE_PX), TILE_PX) &&
-            write_jpeg(assets / "tex_dirt.jpg", paint_dirt(TILE_PX), TILE_PX) &&
-            write_jpeg(assets / "tex_mask.jpg", paint_ground_mask(TILE_PX), TILE_PX);
+  // Every image is painted on a thread of its own, then written in a fixed order.
+  std::vector<std::future<bool>> jobs;
+  const auto tile = [&](const char* name, std::vector<std::uint8_t> (*paint)(int)) {
+    jobs.push_back(
+        std::async(std::launch::async, [=] { return write_jpeg(assets / name, paint(TILE_PX), TILE_PX); }));
+  };
+  tile("tex_grass.jpg", paint_grass);
+  tile("tex_asphalt.jpg", paint_asphalt);
+  tile("tex_dirt.jpg", paint_dirt);
+  tile("tex_mask.jpg", paint_ground_mask);
   // Each panorama shows the first city and preset (in table order) that names it.
   std::set<std::string> written;
   for (const auto& [city_and_preset, path] : HDRI_SKY) {
-    if (!ok || !written.insert(path).second) continue;
+    if (!written.insert(path).second) continue;
     const SkyLook look = SkyLook::of(preset_row(city_and_preset));
-    ok = write_hdr(root / path, sky_panorama(look, PANORAMA_WIDTH, PANORAMA_HEIGHT), PANORAMA_WIDTH,
-                   PANORAMA_HEIGHT);
+    const fs::path file = root / path;
+    jobs.push_back(std::async(std::launch::async, [look, file] {
+      return write_hdr(file, sky_panorama(look, PANORAMA_WIDTH, PANORAMA_HEIGHT), PANORAMA_WIDTH,
+                       PANORAMA_HEIGHT);
+    }));
     fmt::print("texgen {}: {}\n", path, city_and_preset);
   }
+  bool ok = true;
+  for (std::future<bool>& job : jobs) ok = job.get() && ok;
   if (!ok) return 1;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   fmt::print("texgen: 4 textures and {} panoramas in {:.2f} s\n", written.size(), seconds);

@@ -9,14 +9,25 @@ namespace quarn {
 
 namespace {
 
+// floor() of a value well inside the int range, without a call into the maths library.
+float floor_of(float x) {
+  const auto whole = static_cast<float>(static_cast<int>(x));
+  return whole > x ? whole - 1.0f : whole;
+}
+glm::vec2 floor_of(glm::vec2 v) {
+  return {floor_of(v.x), floor_of(v.y)};
+}
+glm::vec3 floor_of(glm::vec3 v) {
+  return {floor_of(v.x), floor_of(v.y), floor_of(v.z)};
+}
 float fract(float x) {
-  return x - std::floor(x);
+  return x - floor_of(x);
 }
 glm::vec2 fract(glm::vec2 v) {
-  return v - glm::floor(v);
+  return v - floor_of(v);
 }
 glm::vec3 fract(glm::vec3 v) {
-  return v - glm::floor(v);
+  return v - floor_of(v);
 }
 
 float sky_hash(glm::vec2 p) {
@@ -32,7 +43,7 @@ float sky_hash3(glm::vec3 p) {
 }
 
 float sky_noise(glm::vec2 p) {
-  const glm::vec2 i = glm::floor(p);
+  const glm::vec2 i = floor_of(p);
   const glm::vec2 f = p - i;
   const glm::vec2 u = f * f * (3.0f - 2.0f * f);
   const float a = sky_hash(i);
@@ -116,12 +127,7 @@ SkyLook SkyLook::of(const StyleRow& row) {
   return look;
 }
 
-glm::vec3 sky_radiance(const SkyLook& encoded, const glm::vec3& direction) {
-  SkyLook look = encoded;
-  for (glm::vec3* c : {&look.zenith, &look.horizon, &look.ground, &look.sun_tint, &look.cloud_lit,
-                       &look.cloud_dark, &look.city_glow}) {
-    *c = linear(*c);
-  }
+glm::vec3 sky_radiance(const SkyLook& look, const glm::vec3& direction) {
   const glm::vec3 d = glm::normalize(direction);
   const glm::vec3 sun = glm::normalize(look.sun_dir);
   const float h = d.y;
@@ -144,7 +150,7 @@ glm::vec3 sky_radiance(const SkyLook& encoded, const glm::vec3& direction) {
   if (stars_shown > 0.0f) {
     // Bigger cells than the shader's: a panorama texel is wider than a screen pixel.
     const glm::vec3 q = d * 140.0f;
-    const glm::vec3 cell = glm::floor(q);
+    const glm::vec3 cell = floor_of(q);
     const float pick = sky_hash3(cell);
     if (pick > 0.95f) {
       const glm::vec3 centre =
@@ -189,7 +195,12 @@ glm::vec3 sky_radiance(const SkyLook& encoded, const glm::vec3& direction) {
   return glm::max(color, glm::vec3(0.0f));
 }
 
-std::vector<float> sky_panorama(const SkyLook& look, int width, int height) {
+std::vector<float> sky_panorama(const SkyLook& encoded, int width, int height) {
+  SkyLook look = encoded;
+  for (glm::vec3* c : {&look.zenith, &look.horizon, &look.ground, &look.sun_tint, &look.cloud_lit,
+                       &look.cloud_dark, &look.city_glow}) {
+    *c = linear(*c);
+  }
   std::vector<float> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
   const float pi = glm::pi<float>();
   for (int j = 0; j < height; ++j) {

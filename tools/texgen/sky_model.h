@@ -31,11 +31,12 @@ struct SkyLook {
   static SkyLook of(const StyleRow& row);
 };
 
-// Linear radiance toward a unit direction.
+// Linear radiance toward a unit direction, for a look whose colours are already linear.
 glm::vec3 sky_radiance(const SkyLook& look, const glm::vec3& direction);
 
-// An equirectangular panorama, RGB floats, rows from the zenith down: the column at the middle looks
-// along -z and x grows to its right, as the renderer samples panoramas.
+// An equirectangular panorama of a look with sRGB-encoded colours (as the style gives them), RGB floats
+// in linear light, rows from the zenith down: the column at the middle looks along -z and x grows to its
+// right, as the renderer samples panoramas.
 std::vector<float> sky_panorama(const SkyLook& look, int width, int height);
 
 }  // namespace quarn

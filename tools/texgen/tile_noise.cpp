@@ -18,10 +18,14 @@ double smooth(double t) {
 }  // namespace
 
 double TileNoise::hash(int x, int y, int period) const {
+  return hash_wrapped(wrap(x, period), wrap(y, period));
+}
+
+double TileNoise::hash_wrapped(int x, int y) const {
   std::uint32_t h = seed_;
-  h ^= static_cast<std::uint32_t>(wrap(x, period)) * 0x27d4eb2du;
+  h ^= static_cast<std::uint32_t>(x) * 0x27d4eb2du;
   h = (h ^ (h >> 15)) * 0x85ebca6bu;
-  h ^= static_cast<std::uint32_t>(wrap(y, period)) * 0x165667b1u;
+  h ^= static_cast<std::uint32_t>(y) * 0x165667b1u;
   h = (h ^ (h >> 13)) * 0xc2b2ae35u;
   h ^= h >> 16;
   return static_cast<double>(h) / 4294967296.0;
@@ -34,10 +38,14 @@ double TileNoise::value(double u, double v, int period) const {
   const int iy = static_cast<int>(std::floor(y));
   const double fx = smooth(x - ix);
   const double fy = smooth(y - iy);
-  const double a = hash(ix, iy, period);
-  const double b = hash(ix + 1, iy, period);
-  const double c = hash(ix, iy + 1, period);
-  const double d = hash(ix + 1, iy + 1, period);
+  const int x0 = wrap(ix, period);
+  const int y0 = wrap(iy, period);
+  const int x1 = x0 + 1 == period ? 0 : x0 + 1;
+  const int y1 = y0 + 1 == period ? 0 : y0 + 1;
+  const double a = hash_wrapped(x0, y0);
+  const double b = hash_wrapped(x1, y0);
+  const double c = hash_wrapped(x0, y1);
+  const double d = hash_wrapped(x1, y1);
   return a + (b - a) * fx + (c - a) * fy + (a - b - c + d) * fx * fy;
 }
 

@@ -20,6 +20,9 @@ class TileNoise {
   double hash(int x, int y, int period) const;
 
  private:
+  // The hash of a lattice point already inside [0, period).
+  double hash_wrapped(int x, int y) const;
+
   std::uint32_t seed_;
 };
 
