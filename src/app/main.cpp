@@ -18,6 +18,7 @@
 #include "shell/frame_painter.h"
 #include "shell/root.h"
 #include "shell/start_options.h"
+#include "world/world.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ std::string usage() {
 quarn::ShellParts make_parts() {
   quarn::ShellParts parts;
   parts.make_net = [] { return std::make_unique<quarn::Net>(); };
+  parts.make_world = [] { return std::make_unique<quarn::World>(); };
   parts.run_simtest = quarn::run_simtest;
   return parts;
 }

@@ -12,7 +12,6 @@
 #include "platform/render/material.h"
 #include "platform/tree.h"
 #include "platform/ui/canvas_layer.h"
-#include "shell/plain_world.h"
 #include "shell/root.h"
 #include "shell/sound_node.h"
 #include "sim/cover.h"
@@ -51,7 +50,7 @@ bool Root::_direct_assembly() {
 
 // Step 1: the world, deferred in the boot flow so that the root builds it step by step.
 void Root::_assemble_world(bool deferred) {
-  std::unique_ptr<ShellWorld> made = parts_.make_world ? parts_.make_world() : std::make_unique<PlainWorld>();
+  std::unique_ptr<ShellWorld> made = parts_.make_world();
   made->map_data = map_data.get();
   made->defer_build = deferred;
   world = add_child(std::move(made));

@@ -17,8 +17,9 @@ namespace quarn {
 class Mixer;
 class Root;
 
-// What the root hosts, made by the layers above the shell and filled in by main(). Every factory may
-// be empty: the root then runs on its own stand-ins (a plain world, box models) or without the part.
+// What the root hosts, made by the layers above the shell and filled in by main(). The world factory is
+// required; every other factory may be empty: the root then runs on its own stand-ins (box models) or
+// without the part.
 struct ShellParts {
   std::function<std::unique_ptr<ShellWorld>()> make_world;
   std::function<std::unique_ptr<ShellEffects>()> make_effects;
