@@ -7,6 +7,7 @@
 
 #include "checks/check_run.h"
 #include "checks/sim_check.h"
+#include "hud/hud.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/mixer.h"
 #include "platform/os.h"
@@ -61,6 +62,7 @@ std::string usage() {
 // The parts the root hosts; each layer registers its factory here as it is built.
 quarn::ShellParts make_parts() {
   quarn::ShellParts parts;
+  parts.make_hud = [] { return std::make_unique<quarn::Hud>(); };
   parts.run_simtest = quarn::run_simtest;
   return parts;
 }
