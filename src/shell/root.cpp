@@ -17,15 +17,11 @@
 
 namespace quarn {
 
-namespace {
-
-bool city_map_packaged(std::string_view id) {
+bool Root::map_packaged(std::string_view id) {
   std::error_code ignored;
-  return std::find(Root::MAP_IDS.begin(), Root::MAP_IDS.end(), id) != Root::MAP_IDS.end() &&
+  return std::find(MAP_IDS.begin(), MAP_IDS.end(), id) != MAP_IDS.end() &&
          std::filesystem::exists(data_path("maps/" + std::string(id) + "/map.json"), ignored);
 }
-
-}  // namespace
 
 Root::Statics& Root::statics() {
   static Statics kept;
@@ -49,9 +45,9 @@ std::string Root::_city_name_of(std::string_view id) {
 
 std::string Root::_resolved_map_id() {
   const auto chosen = setting_text(read_settings(), SETTING_MAP_ID.key).value_or(std::string(SETTING_MAP_ID.fallback));
-  if (city_map_packaged(chosen)) return chosen;
+  if (map_packaged(chosen)) return chosen;
   for (const std::string_view id : MAP_IDS) {
-    if (city_map_packaged(id)) return std::string(id);
+    if (map_packaged(id)) return std::string(id);
   }
   return "legacy";
 }
@@ -59,7 +55,7 @@ std::string Root::_resolved_map_id() {
 bool Root::is_map_selected() {
   const Json settings = read_settings();
   const auto chosen = setting_text(settings, SETTING_MAP_ID.key).value_or(std::string(SETTING_MAP_ID.fallback));
-  return setting_bool(settings, SETTING_MAP_SELECTED.key).value_or(false) && city_map_packaged(chosen);
+  return setting_bool(settings, SETTING_MAP_SELECTED.key).value_or(false) && map_packaged(chosen);
 }
 
 void Root::change_map(std::string_view id) {

@@ -31,6 +31,8 @@ class Game;
 class Label;
 class MapData;
 class Material;
+class NoticeDialog;
+class Panel;
 class SoundNode;
 struct Aircraft;
 struct Unit;
@@ -80,6 +82,8 @@ class Root : public Node3D, public RootService {
   static std::string _city_name_of(std::string_view id);
   static std::string _resolved_map_id();
   static bool is_map_selected();
+  // One of MAP_IDS whose map file is packaged.
+  static bool map_packaged(std::string_view id);
   void change_map(std::string_view id);
   void _apply_map_camera_key(const std::optional<MapCamera>& record, double fallback_dist);
   void _install_post_fx(const ShellWorldStyle& style);
@@ -103,6 +107,20 @@ class Root : public Node3D, public RootService {
   void close_request() override;
   void back_request() override;
   void unhandled_input(InputEvent& event) override;
+
+  // ---- Online match hand-over and status (root_online.cpp).
+  void open_online_lobby(std::string_view action = "");
+  void start_online_match(const Json& match);
+  void _consume_pending_online();
+  void _on_net_ws(const Json& message);
+  void _on_online_ui_closed();
+  void _begin_online_match(const Json& match);
+  void _update_online_status();
+  void _online_after_end();
+  void _retitle_online_hud();
+
+  // ---- Announcements and update prompt (root_notices.cpp).
+  void _show_notice_dialog_simple(std::string_view title, std::string_view body);
 
   // ---- Orbit camera (root_camera.cpp).
   void _update_camera();
@@ -143,6 +161,7 @@ class Root : public Node3D, public RootService {
   ShellHud* hud = nullptr;
   ShellMenu* menu = nullptr;
   ShellNet* net = nullptr;
+  ShellLobby* online_ui = nullptr;
 
   // ---- Scene state.
   std::string map_choice = "manhattan";
@@ -152,6 +171,21 @@ class Root : public Node3D, public RootService {
   std::vector<std::string> match_team_sides;
   bool world_match_mode = false;
   std::string current_side = "us";
+
+  // ---- Online match.
+  bool online_active = false;
+  bool online_report_done = false;
+  bool online_end_handled = false;
+  double online_end_refresh_t = -1.0;
+  int online_rating_before = 0;
+  std::string online_peer_msg;
+  Panel* online_status_panel = nullptr;
+  Label* online_status_label = nullptr;
+  // How often the strip's text was written (it is written only when it changes).
+  int online_status_writes = 0;
+
+  // ---- Notices: the one dialog now open.
+  NoticeDialog* notice_overlay = nullptr;
 
   // ---- Battle intro and result cinematic.
   double battle_intro_t = 0.0;
@@ -247,6 +281,21 @@ class Root : public Node3D, public RootService {
   void _ensure_result_overlay();
   void _update_result_overlay();
   void _leave_online_match();
+  // root_online.cpp
+  void _ensure_online_ui();
+  void _ensure_online_status_panel();
+  void _online_frame(double delta);
+  void _refresh_online_rating_after_end();
+  Task _run_rating_refresh();
+  void _connect_net_messages();
+  void _refuse_online_match(std::string_view map_id);
+  void _set_online_status_text(std::string text);
+  // The start of a battle as the player sees it, shared by offline and online starts.
+  void _battle_start_presentation();
+  void _battle_start_sound();
+  // root_notices.cpp
+  NoticeDialog& _open_notice_dialog(float width, float spacing);
+  void _close_notice_dialog();
 
   const ShellParts& parts_;
   ScreenSettings& screen_;
@@ -255,6 +304,7 @@ class Root : public Node3D, public RootService {
   std::unique_ptr<UnitModelFactory> unit_models_;
   MapLoader loader_;
   double ground_top_ = 0.0;
+  bool net_messages_connected_ = false;
 };
 
 }  // namespace quarn

@@ -102,16 +102,22 @@ void Root::_assemble_ui() {
   }
 }
 
-// Step 10.
+// Steps 10 and 11: the menu state, and the server's messages to the root.
 void Root::_enter_menu_state() {
   menu_active = true;
   _set_menu_camera();
   _apply_menu_render_state();
+  _connect_net_messages();
 }
 
 // After the boot flow and the direct assembly, at the end of the frame.
 void Root::_next_action() {
-  if (net && net->auto_reopen_online && net->logged_in) net->auto_reopen_online = false;
+  if (statics().pending_online_match) {
+    _consume_pending_online();
+  } else if (net && net->auto_reopen_online && net->logged_in) {
+    net->auto_reopen_online = false;
+    open_online_lobby();
+  }
 }
 
 // Until the menu exists its state leads straight into a battle as the attacker.

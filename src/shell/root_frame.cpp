@@ -48,11 +48,31 @@ void Root::process(double delta) {
   if (menu_active) return;
   game->set_camera_now(cam_dist, cam_yaw, cam_pitch, cam_tx, cam_tz);
   _long_press_step();
-  game->tick(std::min(delta, OFFLINE_MAX_STEP));
+  if (online_active && game->online) {
+    _online_frame(delta);
+  } else {
+    game->tick(std::min(delta, OFFLINE_MAX_STEP));
+  }
 }
 
 void Root::start_battle(std::string_view side) {
   current_side = std::string(side);
+  _battle_start_presentation();
+  std::vector<std::string> sides;
+  if (world_match_mode && match_team_sides.size() >= 2) {
+    sides = match_team_sides;
+  } else if (statics().persistent_team_sides.size() >= 2) {
+    sides = statics().persistent_team_sides;
+  }
+  if (game) {
+    game->setup_match(0, side, false, sides);
+    // Without a HUD nobody presses the start button: the fight starts at once.
+    if (!hud) game->start_fight();
+  }
+  _battle_start_sound();
+}
+
+void Root::_battle_start_presentation() {
   menu_active = false;
   shake_t = 0.0;
   shake_amp = 0.0;
@@ -68,21 +88,12 @@ void Root::start_battle(std::string_view side) {
   UIMotion::page_wipe(1.0f, 0.42);
   const double size = map_data ? map_data->size_m : 20000.0;
   _apply_map_camera_key(map_data ? map_data->meta.cam_start : std::nullopt, 0.34 * size);
-  std::vector<std::string> sides;
-  if (world_match_mode && match_team_sides.size() >= 2) {
-    sides = match_team_sides;
-  } else if (statics().persistent_team_sides.size() >= 2) {
-    sides = statics().persistent_team_sides;
-  }
-  if (game) {
-    game->setup_match(0, side, false, sides);
-    // Without a HUD nobody presses the start button: the fight starts at once.
-    if (!hud) game->start_fight();
-  }
-  if (audio) {
-    audio->play("ui_ok", 0.7);
-    audio->set_music_intensity(0.35);
-  }
+}
+
+void Root::_battle_start_sound() {
+  if (!audio) return;
+  audio->play("ui_ok", 0.7);
+  audio->set_music_intensity(0.35);
 }
 
 void Root::start_tutorial() {
@@ -122,16 +133,17 @@ void Root::start_tutorial() {
 
 // Online, leaving ends the match here and tells the server; the lobby reopens after the reload.
 void Root::_leave_online_match() {
-  if (!game || !game->online) return;
+  if (!online_active) return;
+  online_active = false;
   if (net) {
     net->auto_reopen_online = true;
-    if (!game->ended) net->ws_send({{"t", "match:leave"}});
+    if (game && game->online && !game->ended) net->ws_send({{"t", "match:leave"}});
   }
 }
 
 void Root::restart_battle() {
   Statics& kept = statics();
-  if (game && game->online) {
+  if (online_active) {
     _leave_online_match();
     kept.auto_start_side.clear();
     kept.persistent_team_sides.clear();

@@ -11,6 +11,7 @@
 
 #include "bare_world.h"
 #include "core/files.h"
+#include "platform/pending.h"
 #include "platform/render/camera3d.h"
 #include "sim/map_data.h"
 #include "platform/tree.h"
@@ -123,6 +124,8 @@ struct ScreenLog {
   bool hud_takes_back = false;
   bool menu_takes_back = false;
   std::string menu_screen = "main";
+  std::string end_detail;
+  std::vector<std::pair<std::string, std::string>> retitles;
 };
 
 class FakeHud : public ShellHud {
@@ -132,8 +135,10 @@ class FakeHud : public ShellHud {
   void play_enter_animation() override { log_.calls.push_back("hud enter"); }
   bool handle_back() override { return log_.hud_takes_back; }
   void open_pause_panel() override { log_.calls.push_back("pause"); }
-  void set_end_detail(std::string_view) override {}
-  void retitle_buttons(std::string_view, std::string_view) override {}
+  void set_end_detail(std::string_view text) override { log_.end_detail = text; }
+  void retitle_buttons(std::string_view from, std::string_view to) override {
+    log_.retitles.emplace_back(std::string(from), std::string(to));
+  }
   HudContext context_;
 
  private:
@@ -150,6 +155,66 @@ class FakeMenu : public ShellMenu {
 
  private:
   ScreenLog& log_;
+};
+
+// The online client: records what is sent, emits the server's messages and answers requests when the
+// test says so. It lives under the tree root, beside the scene, as the real one does.
+class FakeNet : public ShellNet {
+ public:
+  struct Request {
+    std::string name;
+    std::shared_ptr<Pending<ApiResult>::Slot> slot;
+  };
+
+  // With `sends_frames` the lockstep waits for the server's frames; without, it runs on its own.
+  bool offers_send_frame() const override { return sends_frames; }
+  void send_frame(std::string_view, long long tick, const Json&) override { frames_sent.push_back(tick); }
+  bool ws_send(const Json& message) override {
+    sent.push_back(message);
+    return true;
+  }
+  void send_match_end(std::string_view match_id, int winner_team, double duration_s) override {
+    sent.push_back({{"t", "match:end"}, {"match", match_id}, {"winner_team", winner_team},
+                    {"duration_s", duration_s}});
+  }
+  Pending<ApiResult> fetch_me() override { return request("me"); }
+  Pending<ApiResult> get_announcements() override { return request("announcements"); }
+  Pending<ApiResult> get_app_update(int code) override { return request("update " + std::to_string(code)); }
+
+  // Answers the oldest open request of that name; false when none is open.
+  bool answer(std::string_view name, ApiResult result) {
+    for (auto it = open.begin(); it != open.end(); ++it) {
+      if (it->name != name) continue;
+      if (name == "me" && result.ok && result.data) user = UserProfile(result.data->value("user", Json::object()));
+      it->slot->value = std::move(result);
+      open.erase(it);
+      return true;
+    }
+    return false;
+  }
+  static ApiResult ok(Json data) { return {true, 200, std::move(data), {}}; }
+  // The sent messages of type `t`.
+  std::vector<Json> sent_of(std::string_view t) const {
+    std::vector<Json> found;
+    for (const Json& message : sent) {
+      if (message.value("t", "") == t) found.push_back(message);
+    }
+    return found;
+  }
+
+  bool sends_frames = false;
+  std::vector<long long> frames_sent;
+  std::vector<Json> sent;
+  std::vector<std::string> asked;  // every request's name, in order
+  std::vector<Request> open;
+
+ private:
+  Pending<ApiResult> request(std::string name) {
+    Pending<ApiResult> pending(*tree());
+    asked.push_back(name);
+    open.push_back({std::move(name), pending.slot()});
+    return pending;
+  }
 };
 
 // A scene assembled directly to the menu (as after a return to it), with a fake HUD and menu.
