@@ -24,6 +24,9 @@ class NoticeDialog : public Control {
   Button& add_button(Control& into, std::string text, bool primary, glm::vec2 size, int font_size);
   void close() { queue_free(); }
 
+  // The update dialog's line that tells how the download went.
+  Label* tip = nullptr;
+
  private:
   VBox* column_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -120,7 +121,21 @@ class Root : public Node3D, public RootService {
   void _retitle_online_hud();
 
   // ---- Announcements and update prompt (root_notices.cpp).
+  void _fetch_app_notices();
+  void open_announcements();
+  void _handle_app_notices(const Json& announcements, const Json& update);
+  void _show_update_dialog(const Json& update);
   void _show_notice_dialog_simple(std::string_view title, std::string_view body);
+  void _show_announcements_dialog(const Json& announcements, bool mark_seen);
+  void _do_update_download(const Json& update);
+  // The address the update is downloaded from: a path joined to the game server's address, or an https
+  // address on that server; nothing for any other link.
+  static std::optional<std::string> _update_link(std::string_view apk_url, std::string_view base_url);
+  static std::filesystem::path _seen_notices_path();
+  static std::vector<long long> _load_seen_notices();
+  static void _save_seen_notices(const std::vector<long long>& ids);
+  // An ISO time in UTC as local "year-month-day hour:minute"; anything else as it came.
+  static std::string _notice_fmt_time(std::string_view iso, int utc_offset_minutes);
 
   // ---- Orbit camera (root_camera.cpp).
   void _update_camera();
@@ -184,7 +199,9 @@ class Root : public Node3D, public RootService {
   // How often the strip's text was written (it is written only when it changes).
   int online_status_writes = 0;
 
-  // ---- Notices: the one dialog now open.
+  // ---- Notices: the server's last answers and the one dialog now open.
+  Json cached_announcements = Json::array();
+  Json cached_update = Json::object();
   NoticeDialog* notice_overlay = nullptr;
 
   // ---- Battle intro and result cinematic.
@@ -296,6 +313,7 @@ class Root : public Node3D, public RootService {
   // root_notices.cpp
   NoticeDialog& _open_notice_dialog(float width, float spacing);
   void _close_notice_dialog();
+  Task _run_app_notices(bool automatic);
 
   const ShellParts& parts_;
   ScreenSettings& screen_;

@@ -117,6 +117,8 @@ void Root::_next_action() {
   } else if (net && net->auto_reopen_online && net->logged_in) {
     net->auto_reopen_online = false;
     open_online_lobby();
+  } else {
+    _fetch_app_notices();
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
+
+#include "core/result.h"
 
 #include "shell/boot_screens.h"
 #include "shell/shell_effects.h"
@@ -30,6 +33,9 @@ struct ShellParts {
   std::function<std::unique_ptr<ShellNet>()> make_net;
   std::function<std::unique_ptr<SplashScreen>()> make_splash;
   std::function<std::unique_ptr<LoadingScreen>()> make_loading_screen;
+
+  // Opens a link in the system browser; empty: the platform's open_url.
+  std::function<Result(std::string_view)> open_url;
 
   // The process's mixer, which every scene's sound node plays through; none: the game is silent.
   Mixer* mixer = nullptr;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -181,16 +182,20 @@ class FakeNet : public ShellNet {
   Pending<ApiResult> get_announcements() override { return request("announcements"); }
   Pending<ApiResult> get_app_update(int code) override { return request("update " + std::to_string(code)); }
 
-  // Answers the oldest open request of that name; false when none is open.
+  // Answers the latest open request of that name (earlier ones may belong to a scene gone since);
+  // false when none is open.
   bool answer(std::string_view name, ApiResult result) {
-    for (auto it = open.begin(); it != open.end(); ++it) {
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
       if (it->name != name) continue;
       if (name == "me" && result.ok && result.data) user = UserProfile(result.data->value("user", Json::object()));
       it->slot->value = std::move(result);
-      open.erase(it);
+      open.erase(std::next(it).base());
       return true;
     }
     return false;
+  }
+  bool is_open(std::string_view name) const {
+    return std::any_of(open.begin(), open.end(), [&](const Request& request) { return request.name == name; });
   }
   static ApiResult ok(Json data) { return {true, 200, std::move(data), {}}; }
   // The sent messages of type `t`.

@@ -9,71 +9,14 @@
 
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
-#include "root_fixture.h"
-#include "shell/shell_lobby.h"
+#include "online_root_fixture.h"
 #include "shell/notice_dialog.h"
 #include "sim/game.h"
 
 namespace quarn {
 namespace {
 
-// The server's match start: this client sits in seat 1, the defender's.
-Json match_record(std::string map = "manhattan") {
-  return {{"id", 42},
-          {"map", std::move(map)},
-          {"seats", Json::array({{{"seat", 0}, {"team", 0}}, "not a seat", {{"seat", 1}, {"team", 1}}})},
-          {"you_seat", 1},
-          {"team_sides", {"us", "ru"}},
-          {"tick_ms", 50},
-          {"input_delay", 4},
-          {"start_at", 0},
-          {"seed", 7}};
-}
-
-class FakeLobby : public ShellLobby {
- public:
-  explicit FakeLobby(std::vector<std::string>& opens) : opens_(opens) {}
-  void set_context(Root&, ShellNet&) override {}
-  void open(std::string_view action) override { opens_.emplace_back(action); }
-
- private:
-  std::vector<std::string>& opens_;
-};
-
-// A menu scene with a fake HUD, menu and online client, over a data folder in which "tokyo" is a second
-// copy of the small fixture city.
-class OnlineRootTest : public RootFixture {
- protected:
-  void SetUp() override {
-    RootFixture::SetUp();
-    std::filesystem::copy(data_ / "maps" / "manhattan", data_ / "maps" / "tokyo");
-    parts_.make_hud = [this] { return std::make_unique<FakeHud>(screens_); };
-    parts_.make_menu = [this] { return std::make_unique<FakeMenu>(screens_); };
-    parts_.make_net = [this] {
-      auto made = std::make_unique<FakeNet>();
-      net_ = made.get();
-      return made;
-    };
-    parts_.make_lobby = [this] { return std::make_unique<FakeLobby>(lobby_opens_); };
-    Root::statics().splash_shown = true;
-    start();
-    step();
-    ASSERT_NE(net_, nullptr);
-    net_->user = UserProfile(Json{{"rating", 980}, {"wins", 3}, {"losses", 2}});
-    net_->logged_in = true;
-  }
-  void begin(Json record = match_record()) {
-    root().start_online_match(record);
-    ASSERT_TRUE(root().online_active);
-  }
-  void emit(Json message) { net_->ws_message.emit(message); }
-  std::string status_text() { return root().online_status_label->text(); }
-  bool status_shown() { return root().online_status_panel && root().online_status_panel->visible(); }
-
-  ScreenLog screens_;
-  std::vector<std::string> lobby_opens_;
-  FakeNet* net_ = nullptr;
-};
+using OnlineRootTest = OnlineRootFixture;
 
 TEST_F(OnlineRootTest, AMatchOnThisMapBeginsAtOnceWithTheSeatsTeamAndSides) {
   net_->clock_offset_ms = 1234.0;
@@ -98,6 +41,7 @@ TEST_F(OnlineRootTest, AMatchOnThisMapBeginsAtOnceWithTheSeatsTeamAndSides) {
 }
 
 TEST_F(OnlineRootTest, AMatchOnAnotherMapBeginsAfterThatMapsLoadingScreenAndBeforeAnyNotice) {
+  net_->asked.clear();
   root().start_online_match(match_record("tokyo"));
   step();
   EXPECT_FALSE(root().online_active);  // the new root
@@ -227,7 +171,7 @@ TEST_F(OnlineRootTest, TheRatingLineFollowsNineTenthsOfASecondAfterTheEnd) {
     begin();
     emit({{"t", "match_over"}, {"match", "42"}, {"winner_team", 1}});
     step(50);  // 0.83 s
-    EXPECT_TRUE(net_->open.empty());
+    EXPECT_FALSE(net_->is_open("me"));
     step(6);
     ASSERT_TRUE(net_->answer("me", FakeNet::ok({{"user", {{"rating", c.rating}, {"wins", 4}, {"losses", 2}}}})));
     step();
@@ -240,7 +184,7 @@ TEST_F(OnlineRootTest, ARatingAnswerAfterAReloadIsDropped) {
   begin();
   emit({{"t", "match_over"}, {"match", "42"}, {"winner_team", 1}});
   step(60);
-  ASSERT_EQ(net_->open.size(), 1u);
+  ASSERT_TRUE(net_->is_open("me"));
   root().return_to_menu();
   step();
   EXPECT_TRUE(net_->answer("me", FakeNet::ok({{"user", {{"rating", 1}}}})));
