@@ -10,6 +10,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "shell/notice_dialog.h"
+#include "support/golden_image.h"
 
 namespace quarn {
 namespace {
@@ -319,6 +320,22 @@ TEST_F(RootNoticesTest, TheSeenFileReadsOnlyAnObjectWithAListOfIds) {
   }
   Root::_save_seen_notices({3, 7});
   EXPECT_EQ(read_file(path), R"({"ids":[3,7]})");
+}
+
+// The update dialog at 1280 x 720 over the bare menu; the picture is left in the build folder.
+TEST_F(RootNoticesTest, TheUpdateDialogLooksAsDesigned) {
+  std::string error;
+  if (!GlContext::create_offscreen(8, 8, &error)) GTEST_SKIP() << "no offscreen GL: " << error;
+  Json update = update_record();
+  update["size_bytes"] = 31457280;
+  update["notes"] = "· 新增旧金山战区\n· 修复联机对局偶发不同步\n· 优化大规模战斗的帧率";
+  root()._show_update_dialog(update);
+  step();
+  std::optional<RgbaImage> image = testing_ui::render_ui(*tree_.root(), {1280, 720}, &error);
+  ASSERT_TRUE(image) << error;
+  EXPECT_TRUE(testing_ui::matches_golden(
+      *image, std::filesystem::path(QUARN_TEST_SOURCE_DIR) / "tests/shell/golden/update_dialog.png",
+      QUARN_TEST_OUTPUT_DIR, "update_dialog"));
 }
 
 TEST(NoticeTimeTest, AnUtcTimeIsShownInTheLocalZoneAndAnythingElseAsItCame) {
