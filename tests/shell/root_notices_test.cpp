@@ -315,7 +315,9 @@ TEST_F(RootNoticesTest, TheSeenFileReadsOnlyAnObjectWithAListOfIds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(path);
-    if (c.content) ASSERT_TRUE(write_file_atomic(path, *c.content));
+    if (c.content) {
+      ASSERT_TRUE(write_file_atomic(path, *c.content));
+    }
     EXPECT_EQ(Root::_load_seen_notices(), c.ids);
   }
   Root::_save_seen_notices({3, 7});
