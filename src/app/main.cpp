@@ -7,6 +7,7 @@
 
 #include "checks/check_run.h"
 #include "checks/sim_check.h"
+#include "models/unit_mesh.h"
 #include "platform/os.h"
 #include "platform/tree.h"
 #include "platform/ui/canvas_scene.h"
@@ -59,6 +60,7 @@ std::string usage() {
 // The parts the root hosts; each layer registers its factory here as it is built.
 quarn::ShellParts make_parts() {
   quarn::ShellParts parts;
+  parts.make_unit_models = [] { return std::make_unique<quarn::UnitMesh>(); };
   parts.run_simtest = quarn::run_simtest;
   return parts;
 }

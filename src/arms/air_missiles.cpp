@@ -32,6 +32,7 @@ void add_text(std::vector<double>& values, std::string_view text) {
 
 std::vector<double> AirOperations::state_values() const {
   std::vector<double> values{static_cast<double>(nid_), static_cast<double>(aircraft_.size())};
+  // An aircraft's model is left out: only a battle with a world has one.
   for (const auto& craft : aircraft_) {
     add_text(values, craft->id);
     add_text(values, craft->state);

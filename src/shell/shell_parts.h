@@ -17,7 +17,8 @@ namespace quarn {
 class Root;
 
 // What the root hosts, made by the layers above the shell and filled in by main(). Every factory may
-// be empty: the root then runs on its own stand-ins (a plain world, box models) or without the part.
+// be empty: the root then runs on its own stand-in (a plain world) or without the part (no unit
+// models: the battle runs without them).
 struct ShellParts {
   std::function<std::unique_ptr<ShellWorld>()> make_world;
   std::function<std::unique_ptr<ShellEffects>()> make_effects;

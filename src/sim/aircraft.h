@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 namespace quarn {
 
+class ModelNode;
 struct Unit;
 
 // One fixed-wing aircraft in the air; state is "ingress" or "rtb".
@@ -48,6 +50,7 @@ struct Aircraft {
   double rearm = 0.0;
   GroundPoint exit;
   double nav_toast_t = 0.0;
+  std::shared_ptr<ModelNode> mesh;  // the model in the world, never read by the rules
 };
 
 }  // namespace quarn
