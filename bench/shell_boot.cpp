@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_user_dir.h"
 #include "shell_scene.h"
 #include "shell/map_load.h"
 #include "shell/root.h"
@@ -17,12 +18,11 @@ namespace {
 
 using quarn::Root;
 using bench_shell::Scene;
-using bench_shell::user_folder;
 
 const char* const MAPS[] = {"legacy", "manhattan", "tokyo", "sanfrancisco"};
 
 void BM_CreateMapAndCover(benchmark::State& state) {
-  user_folder();
+  if (!quarn::bench_user_dir_ready(state)) return;
   const std::string id = MAPS[state.range(0)];
   state.SetLabel(id);
   for (auto _ : state) {
@@ -37,7 +37,6 @@ void BM_CreateMapAndCover(benchmark::State& state) {
 BENCHMARK(BM_CreateMapAndCover)->DenseRange(0, 3)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_DirectAssemblyToMenu(benchmark::State& state) {
-  user_folder();
   for (auto _ : state) {
     Scene scene;
     benchmark::DoNotOptimize(scene.root().menu_active);
@@ -47,7 +46,6 @@ BENCHMARK(BM_DirectAssemblyToMenu)->Iterations(3)->Unit(benchmark::kMillisecond)
 
 // The frame driver with everything it does around the tick, against the tick alone, on the same battle.
 void BM_FrameDriverBesideTick(benchmark::State& state) {
-  user_folder();
   Scene scene;
   Root& root = scene.root();
   root.start_battle("us");

@@ -1,36 +1,24 @@
 #pragma once
 
-// A root assembled directly to the menu, without a window, in a fresh user folder removed at the end.
+// A root assembled directly to the menu, without a window, in a fresh user folder removed at exit.
 
-#include <filesystem>
 #include <memory>
 
-#include "core/files.h"
+#include "core/temporary_user_dir.h"
 #include "platform/tree.h"
 #include "shell/root.h"
+#include "world/world.h"
 
 namespace bench_shell {
-
-struct UserFolder {
-  UserFolder() : path(quarn::use_temporary_user_dir()) {}
-  ~UserFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::filesystem::path path;
-};
-inline UserFolder& user_folder() {
-  static UserFolder folder;
-  return folder;
-}
 
 struct Scene {
   quarn::ShellParts parts;
   quarn::ScreenSettings screen;
   quarn::Tree tree;
   Scene() {
-    user_folder();
+    static const quarn::TemporaryUserDir folder;  // for the whole run, removed at exit
     tree.set_viewport_size({1280.0f, 720.0f});
+    parts.make_world = [] { return std::make_unique<quarn::World>(); };
     quarn::Root::statics() = {};
     quarn::Root::statics().splash_shown = true;
     tree.set_scene(std::make_unique<quarn::Root>(parts, screen, quarn::StartOptions{}));

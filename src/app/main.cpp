@@ -7,7 +7,12 @@
 
 #include "checks/check_run.h"
 #include "checks/sim_check.h"
+#include "core/files.h"
+#include "hud/hud.h"
 #include "models/unit_mesh.h"
+#include "online/net.h"
+#include "platform/audio/audio_output.h"
+#include "platform/audio/mixer.h"
 #include "platform/os.h"
 #include "platform/tree.h"
 #include "platform/ui/canvas_scene.h"
@@ -15,6 +20,7 @@
 #include "shell/frame_painter.h"
 #include "shell/root.h"
 #include "shell/start_options.h"
+#include "world/world.h"
 
 namespace {
 
@@ -60,6 +66,9 @@ std::string usage() {
 // The parts the root hosts; each layer registers its factory here as it is built.
 quarn::ShellParts make_parts() {
   quarn::ShellParts parts;
+  parts.make_net = [] { return std::make_unique<quarn::Net>(); };
+  parts.make_world = [] { return std::make_unique<quarn::World>(); };
+  parts.make_hud = [] { return std::make_unique<quarn::Hud>(); };
   parts.make_unit_models = [] { return std::make_unique<quarn::UnitMesh>(); };
   parts.run_simtest = quarn::run_simtest;
   return parts;
@@ -92,6 +101,11 @@ int main(int argc, char** argv) {
     fmt::print("{}", usage());
     return 0;
   }
+  // Before anything else starts and prints, SDL included.
+  if (const auto problem = quarn::data_dir_problem()) {
+    fmt::print(stderr, "quarn: {}\n", *problem);
+    return 2;
+  }
   const quarn::StartOptions start(options.args);
   if (const auto check = start.check_option()) {
     if (const quarn::CheckRun* run = quarn::find_check_run({std::string(*check)})) {
@@ -106,12 +120,23 @@ int main(int argc, char** argv) {
     fmt::print(stderr, "quarn: {}\n", error);
     return 1;
   }
-  const quarn::ShellParts parts = make_parts();
+  // The mixer and its output outlive the tree, whose sound nodes play through them.
+  quarn::Mixer mixer;
+  quarn::AudioOutput output(mixer);
+  if (!output.open()) fmt::print(stderr, "quarn: no sound device; the game runs silent\n");
+  quarn::ShellParts parts = make_parts();
+  parts.mixer = &mixer;
   quarn::ScreenSettings screen;
   quarn::FramePainter painter(screen);
   quarn::Tree tree;
   tree.set_layout_hook([](quarn::Tree& t) { quarn::CanvasScene::layout(*t.root(), t.viewport_size()); });
-  tree.set_draw_hook([&painter](quarn::Tree& t) { painter.paint(t); });
+  double mixed_until = 0.0;
+  tree.set_draw_hook([&](quarn::Tree& t) {
+    painter.paint(t);
+    // Without a device the null output advances the mixer by the frame's time.
+    output.update(t.time() - mixed_until);
+    mixed_until = t.time();
+  });
   tree.set_scene(std::make_unique<quarn::Root>(parts, screen, start));
   return window->run(tree);
 }

@@ -19,6 +19,7 @@
 #include "sim/air_stats.h"
 #include "sim/aircraft.h"
 #include "sim/battle_arm.h"
+#include "sim/digest_lists.h"
 #include "sim/emitter_info.h"
 
 namespace quarn {
@@ -83,7 +84,7 @@ class AirOperations : public AirArm {
   void _launch_missile(AirMissile missile);
   // Puts a bomb or rocket in the air; a bomb with a release point takes its trail id here.
   void _release_bomb(AirBomb bomb);
-  std::vector<double> state_values() const override;
+  void digest(StateDigest& into) const override;
 
   // ---- Missions: strike, patrol and radar hunting; the releases of their weapons.
   void _tick_strike(Aircraft& craft, double dt);
@@ -114,6 +115,8 @@ class AirOperations : public AirArm {
   void _warn_rwr_heli(Unit& unit, std::string_view seeker);
 
  private:
+  friend struct DigestLists<AirOperations>;
+
   bool _is_enemy(int a, int b) const;
   bool _player_ctrl(int team) const;
   void _add_log(int team, std::string_view text);
@@ -166,5 +169,27 @@ class AirOperations : public AirArm {
   // Numbers missile and bomb trails; only shown effects depend on it.
   int trail_nid_ = 0;
 };
+
+template <>
+struct DigestLists<AirOperations> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("aircraft_", &AirOperations::aircraft_);
+    field("fleet_", &AirOperations::fleet_);
+    field("team_stats_", &AirOperations::team_stats_);
+    field("nid_", &AirOperations::nid_);
+    field("in_flight_", &AirOperations::in_flight_);
+    field("bombs_", &AirOperations::bombs_);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&& field) {
+    field("game_", &AirOperations::game_, "the battle it belongs to");
+    field("selected_", &AirOperations::selected_, "the local selection");
+    field("trail_nid_", &AirOperations::trail_nid_,
+          "numbers missile and bomb trails, taken only where effects are shown");
+  }
+};
+// AirOperations is no aggregate: its size stands in for a count of its fields.
+static_assert(size_as_listed<AirOperations, 496>());
 
 }  // namespace quarn

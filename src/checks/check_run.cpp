@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "checks/air_check.h"
@@ -15,6 +17,8 @@
 #include "checks/soak_check.h"
 #include "checks/support_check.h"
 #include "core/files.h"
+#include "core/temporary_user_dir.h"
+#include "sim/deck_presets.h"
 #include "sim/settings_file.h"
 
 namespace quarn {
@@ -30,9 +34,25 @@ constexpr std::array kRuns = {
     CheckRun{"--airtest", "AIRTEST", 46, run_airtest},
 };
 
-bool user_dir_given() {
-  const char* folder = std::getenv("QUARN_USER_DIR");
-  return folder != nullptr && *folder != '\0';
+// The player's files a run reads, copied into its own folder so that it sees what the game would see
+// and writes none of them. False, with a line saying why, when a readable file cannot be copied.
+bool copy_user_files(const std::filesystem::path& from, const std::filesystem::path& to) {
+  for (const std::string_view name : {SETTINGS_PATH, SAVE_PATH}) {
+    const std::filesystem::path source = from / name;
+    std::error_code error;
+    if (!std::filesystem::exists(source, error)) continue;
+    const auto bytes = std::filesystem::is_regular_file(source, error) ? read_file(source) : std::nullopt;
+    if (!bytes) {
+      // The game itself reads such a file as missing.
+      fmt::print(stderr, "quarn: cannot read {}; the run goes on without it\n", source.string());
+      continue;
+    }
+    if (const Result copied = write_file_atomic(to / name, *bytes); !copied) {
+      fmt::print(stderr, "quarn: cannot copy {} for the run: {}\n", source.string(), copied.error);
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -47,19 +67,22 @@ const CheckRun* find_check_run(const std::vector<std::string>& args) {
 }
 
 int in_check_user_folder(const std::function<int()>& body) {
-  const bool folder_given = user_dir_given();
-  const std::filesystem::path folder = use_temporary_user_dir();
-  if (!folder_given && !user_dir_given()) {
+  const char* given = std::getenv("QUARN_USER_DIR");
+  const bool folder_given = given != nullptr && *given != '\0';
+  const std::filesystem::path given_folder = user_dir();
+  const TemporaryUserDir folder;
+  if (!folder.ok()) {
     // Without a folder of its own a run would write into the player's settings and decks.
     fmt::print(stderr, "quarn: cannot create a temporary user folder\n");
     return 2;
   }
-  const int status = body();
-  if (!folder_given) {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+  if (folder_given && !copy_user_files(given_folder, folder.path())) return 2;
+  try {
+    return body();
+  } catch (const std::exception& error) {
+    fmt::print(stderr, "quarn: the run stopped: {}\n", error.what());
+    return 1;
   }
-  return status;
 }
 
 int execute_check_run(const CheckRun& run, const std::string& map_id) {

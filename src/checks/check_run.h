@@ -27,13 +27,14 @@ std::span<const CheckRun> check_runs();
 // The first run of the table whose option is among the arguments; null when none is.
 const CheckRun* find_check_run(const std::vector<std::string>& args);
 
-// Runs one check run on map `map_id` in a fresh temporary per-user folder (unless QUARN_USER_DIR is set)
-// and returns the exit status: 1 when any check failed or fewer checks than expected ran, 2 when the
-// map cannot load.
+// Runs one check run on map `map_id` in its own folder (see in_check_user_folder). Returns the exit
+// status: 1 when any check failed, fewer checks than expected ran or the run stopped on an error, 2 when
+// the run cannot start (no folder of its own, a file that cannot be copied, a map that cannot load).
 int execute_check_run(const CheckRun& run, const std::string& map_id);
 
-// Runs `body` in a fresh temporary per-user folder (unless QUARN_USER_DIR is set), removed afterwards;
-// 2 when no such folder can be made.
+// Runs `body` in a fresh temporary per-user folder, removed afterwards; when QUARN_USER_DIR is set, the
+// body starts from copies of that folder's settings and decks files and never writes the folder. 2 when
+// the folder cannot be made or a file cannot be copied; 1 when the body stops on an error.
 int in_check_user_folder(const std::function<int()>& body);
 
 }  // namespace quarn

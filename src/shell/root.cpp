@@ -8,6 +8,7 @@
 #include "arms/arms_factory.h"
 #include "core/files.h"
 #include "platform/tree.h"
+#include "shell/ui_motion.h"
 #include "sim/cover.h"
 #include "sim/game.h"
 #include "sim/map_data.h"
@@ -73,6 +74,7 @@ void Root::change_map(std::string_view id) {
 
 void Root::ready() {
   Statics& kept = statics();
+  UIMotion::install(this);
   _ensure_net();
   shake_enabled = setting_bool(read_settings(), SETTING_CAMERA_SHAKE.key).value_or(SETTING_CAMERA_SHAKE.fallback);
   screen_.render_scale = 0.72f;

@@ -31,6 +31,7 @@ class Game;
 class Label;
 class MapData;
 class Material;
+class SoundNode;
 struct Aircraft;
 struct Unit;
 
@@ -85,6 +86,7 @@ class Root : public Node3D, public RootService {
   void _apply_post_fx(const ShellWorldStyle& style);
   void _apply_menu_render_state();
   void _setup_vfx();
+  void _init_audio_state();
   void _ensure_net();
   void _on_boot_map_chosen(const std::string& id);
 
@@ -134,7 +136,7 @@ class Root : public Node3D, public RootService {
   std::unique_ptr<Game> game;
   // Where taps and box selections send their orders: the battle (a recording stand-in in tests).
   BattleOrders* orders = nullptr;
-  SoundService* audio = nullptr;
+  SoundNode* audio = nullptr;
   Camera3D* camera = nullptr;
   ShellEffects* vfx = nullptr;
   CanvasLayer* ui_layer = nullptr;

@@ -12,8 +12,8 @@
 #include "platform/render/material.h"
 #include "platform/tree.h"
 #include "platform/ui/canvas_layer.h"
-#include "shell/plain_world.h"
 #include "shell/root.h"
+#include "shell/sound_node.h"
 #include "sim/cover.h"
 #include "sim/game.h"
 #include "sim/map_data.h"
@@ -50,7 +50,7 @@ bool Root::_direct_assembly() {
 
 // Step 1: the world, deferred in the boot flow so that the root builds it step by step.
 void Root::_assemble_world(bool deferred) {
-  std::unique_ptr<ShellWorld> made = parts_.make_world ? parts_.make_world() : std::make_unique<PlainWorld>();
+  std::unique_ptr<ShellWorld> made = parts_.make_world();
   made->map_data = map_data.get();
   made->defer_build = deferred;
   world = add_child(std::move(made));
@@ -68,11 +68,16 @@ void Root::_assemble_battle() {
   orders = game.get();
 }
 
-// Steps 5 to 8: quitting, camera and effects.
+// Steps 5 to 8: quitting, sound, camera and effects.
 void Root::_assemble_presentation() {
   // The window's close request comes to the root, which quits (see close_request).
   tree()->set_auto_accept_quit(false);
   set_keep_screen_on(true);
+  if (parts_.mixer) {
+    audio = add_child(std::make_unique<SoundNode>(*parts_.mixer));
+    game->audio = audio;
+  }
+  _init_audio_state();
   auto made = std::make_unique<Camera3D>("Camera");
   made->fov = 45.0f;
   made->near = 1.0f;
@@ -106,7 +111,7 @@ void Root::_enter_menu_state() {
 
 // After the boot flow and the direct assembly, at the end of the frame.
 void Root::_next_action() {
-  if (net && net->auto_reopen_online && net->logged_in()) net->auto_reopen_online = false;
+  if (net && net->auto_reopen_online && net->logged_in) net->auto_reopen_online = false;
 }
 
 // Until the menu exists its state leads straight into a battle as the attacker.
@@ -132,6 +137,15 @@ void Root::_apply_post_fx(const ShellWorldStyle& style) {
   post_mat->set_uniform("u_highlight_tint", style.post_highlight);
   screen_.post_visible = style.post_strength > 0.001 || style.post_vignette > 0.001;
   screen_.render_scale = static_cast<float>(std::clamp(style.fx_scale, 0.5, 1.0));
+}
+
+void Root::_init_audio_state() {
+  if (!audio) return;
+  if (world) {
+    const std::string preset = world->style_keys().time_preset;
+    audio->update_ambience(map_choice, preset == "default" ? "golden" : preset);
+  }
+  audio->set_music_intensity(0.0);
 }
 
 void Root::_apply_menu_render_state() {

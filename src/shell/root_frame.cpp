@@ -9,6 +9,8 @@
 #include "platform/ui/color_rect.h"
 #include "platform/ui/label.h"
 #include "shell/root.h"
+#include "shell/sound_node.h"
+#include "shell/ui_motion.h"
 #include "sim/game.h"
 #include "sim/map_data.h"
 
@@ -42,6 +44,7 @@ void Root::process(double delta) {
     _update_result_overlay();
   }
   _decay_shake(delta);
+  if (audio) audio->listener = {cam_tx, cam_tz};
   if (menu_active) return;
   game->set_camera_now(cam_dist, cam_yaw, cam_pitch, cam_tx, cam_tz);
   _long_press_step();
@@ -62,6 +65,7 @@ void Root::start_battle(std::string_view side) {
     hud->show();
     hud->play_enter_animation();
   }
+  UIMotion::page_wipe(1.0f, 0.42);
   const double size = map_data ? map_data->size_m : 20000.0;
   _apply_map_camera_key(map_data ? map_data->meta.cam_start : std::nullopt, 0.34 * size);
   std::vector<std::string> sides;
@@ -76,7 +80,7 @@ void Root::start_battle(std::string_view side) {
     if (!hud) game->start_fight();
   }
   if (audio) {
-    audio->play("ui_ok", 0.7, false, 0.0, 0.0, 1500.0);
+    audio->play("ui_ok", 0.7);
     audio->set_music_intensity(0.35);
   }
 }
@@ -89,6 +93,7 @@ void Root::start_tutorial() {
     hud->show();
     hud->play_enter_animation();
   }
+  UIMotion::page_wipe(1.0f, 0.42);
   _apply_menu_render_state();
   const double size = map_data ? map_data->size_m : 20000.0;
   const std::optional<MapCamera> record =
@@ -112,7 +117,7 @@ void Root::start_tutorial() {
     game->setup_match(0, "us", true);
     game->tut_cam0 = {{"dist", cam_dist}, {"tx", cam_tx}, {"tz", cam_tz}, {"yaw", cam_yaw}, {"pitch", cam_pitch}};
   }
-  if (audio) audio->play("ui_ok", 0.7, false, 0.0, 0.0, 1500.0);
+  if (audio) audio->play("ui_ok", 0.7);
 }
 
 // Online, leaving ends the match here and tells the server; the lobby reopens after the reload.
@@ -191,6 +196,7 @@ void Root::play_result_cinematic(bool win) {
   result_win = win;
   _ensure_result_overlay();
   result_layer->show();
+  UIMotion::page_wipe(1.0f, 0.55);
   result_title->set_text(win ? "胜  利" : "战  败");
   result_title->set_color(win ? RESULT_GOLD : RESULT_RED);
   result_sub->set_text(win ? "VICTORY · 战斗结束" : "DEFEAT · 战斗结束");

@@ -10,6 +10,7 @@
 #include "platform/render/camera3d.h"
 #include "platform/tree.h"
 #include "shell/root.h"
+#include "shell/sound_node.h"
 #include "sim/game.h"
 #include "sim/map_data.h"
 
@@ -74,7 +75,7 @@ void Root::_finish_box_select() {
   const glm::vec2 size = glm::abs(box_end - box_start);
   if (size.x < BOX_MIN_PX && size.y < BOX_MIN_PX) return;
   const int selected = orders ? orders->select_units(units_in_box(_pick_view(), *game, box_start, box_end)) : 0;
-  if (selected > 0 && audio) audio->play("ui_click", 0.45, false, 0.0, 0.0, 1500.0);
+  if (selected > 0 && audio) audio->play("ui_click", 0.45);
   box_mode = false;
 }
 

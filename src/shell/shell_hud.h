@@ -12,7 +12,7 @@ class Camera3D;
 class Game;
 class MapData;
 class Root;
-class SoundService;
+class SoundNode;
 
 // What the root hands the HUD before attaching it.
 struct HudContext {
@@ -21,7 +21,7 @@ struct HudContext {
   const Camera3D* camera = nullptr;
   const MapData* map_data = nullptr;
   Root* main_node = nullptr;
-  SoundService* audio = nullptr;
+  SoundNode* audio = nullptr;
 };
 
 // The battle HUD as the root hosts it: a screen on the UI layer, hidden until a battle starts.

@@ -8,12 +8,12 @@ namespace quarn {
 
 class MapData;
 class Root;
-class SoundService;
+class SoundNode;
 
 struct MenuContext {
   const MapData* map_data = nullptr;
   Root* main_node = nullptr;
-  SoundService* audio = nullptr;
+  SoundNode* audio = nullptr;
 };
 
 // The main menu as the root hosts it: a screen on the UI layer, shown while no battle runs.

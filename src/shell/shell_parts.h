@@ -14,11 +14,12 @@
 
 namespace quarn {
 
+class Mixer;
 class Root;
 
-// What the root hosts, made by the layers above the shell and filled in by main(). Every factory may
-// be empty: the root then runs on its own stand-in (a plain world) or without the part (no unit
-// models: the battle runs without them).
+// What the root hosts, made by the layers above the shell and filled in by main(). The world factory is
+// required; every other factory may be empty: the root then runs without the part (without unit models,
+// the battle runs with no models).
 struct ShellParts {
   std::function<std::unique_ptr<ShellWorld>()> make_world;
   std::function<std::unique_ptr<ShellEffects>()> make_effects;
@@ -29,6 +30,9 @@ struct ShellParts {
   std::function<std::unique_ptr<ShellNet>()> make_net;
   std::function<std::unique_ptr<SplashScreen>()> make_splash;
   std::function<std::unique_ptr<LoadingScreen>()> make_loading_screen;
+
+  // The process's mixer, which every scene's sound node plays through; none: the game is silent.
+  Mixer* mixer = nullptr;
 
   // Check runs the root hosts on its assembled scene; each returns the program's exit status.
   std::function<int(Root&)> run_simtest;

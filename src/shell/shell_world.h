@@ -30,9 +30,9 @@ struct ShellWorldStyle {
 class ShellWorld : public Node3D, public WorldService {
  public:
   // The twelve build steps, in the order the root calls them.
-  static constexpr std::string_view STEPS[] = {"environment",     "ground",     "roads",     "props",
-                                               "buildings",       "roof_equipment", "trees", "signs",
-                                               "hero_billboards", "neon_spill", "landmarks", "debris"};
+  static constexpr std::string_view STEPS[] = {"environment",     "ground",         "roads",     "props",
+                                               "buildings",       "roof_equipment", "trees",     "signs",
+                                               "hero_billboards", "neon_spill",     "landmarks", "debris"};
 
   ShellWorld() : Node3D("World") {}
 
@@ -43,6 +43,8 @@ class ShellWorld : public Node3D, public WorldService {
   // Builds one step; an unknown name does nothing.
   virtual void build_step(std::string_view name) = 0;
   virtual ShellWorldStyle style_keys() const = 0;
+  // Recomposes the style with another time of day and applies it to the running scene (city maps).
+  virtual void apply_time_preset(std::string_view /*preset*/) {}
 };
 
 }  // namespace quarn

@@ -76,9 +76,6 @@ class AirArm : public BattleArm {
   // ---- The units hostile to a team that radiate now: radars and radar air defence in unit order,
   // then jammers.
   virtual std::vector<EmitterInfo> get_enemy_emitters(int /*team*/) const { return {}; }
-
-  // The rule-relevant state of its own for the battle's digest: aircraft, fleet, missiles and bombs.
-  virtual std::vector<double> state_values() const { return {}; }
 };
 
 }  // namespace quarn

@@ -13,6 +13,7 @@ class AirArm;
 class EwArm;
 class FireSupportArm;
 class Game;
+class StateDigest;
 struct Unit;
 
 // One of the supporting-arms objects the battle creates on its first set-up and sets up again at
@@ -22,6 +23,8 @@ class BattleArm {
   virtual ~BattleArm() = default;
   virtual void setup(Game& game) = 0;
   virtual void tick(double dt) = 0;
+  // Puts the object's own rule state into the battle's digest; a stand-in without state adds nothing.
+  virtual void digest(StateDigest& /*digest*/) const {}
 
   // ---- What the battle's ordnance and order gateways ask; each object offers its own share.
   // Building damage: a blast at a ground point.

@@ -54,8 +54,6 @@ class EwArm : public BattleArm {
   virtual std::vector<const IntelContact*> get_intel_contacts(int /*team*/) const { return {}; }
   // A team's contact on an emitter (by its object id), or null.
   virtual IntelContact* _find_intel_contact(int /*team*/, std::string_view /*src_id*/) { return nullptr; }
-  // The rule-relevant state of its own for the battle's digest: passive tracks and contacts.
-  virtual std::vector<double> state_values() const { return {}; }
 };
 
 }  // namespace quarn

@@ -85,9 +85,6 @@ class FireSupportArm : public BattleArm {
   virtual void add_log(std::string_view /*text*/, int /*team*/) {}
   virtual std::vector<RadioLogEntry> get_log(int /*team*/, int /*limit*/ = 8) const { return {}; }
   virtual SupportTeamStats get_team_stats(int /*team*/) const { return {}; }
-
-  // The rule-relevant state of its own for the battle's digest: assets, missions, radar and zones.
-  virtual std::vector<double> state_values() const { return {}; }
 };
 
 }  // namespace quarn

@@ -7,7 +7,7 @@
 #include "checks/headless_unit_models.h"
 #include "models/unit_mesh.h"
 #include "models/unit_model_node.h"
-#include "shell/plain_world.h"
+#include "shell/bare_world.h"
 #include "sim/air_arm.h"
 #include "sim/temp_user_dir.h"
 #include "support/legacy_battle.h"
@@ -49,7 +49,7 @@ TEST_F(UnitModelsHashTest, ASeededBattleRunsAlikeWithTheModelsAndWithoutThem) {
   plain.arms_factory = &arms;
   plain.unit_models = &headless;
   UnitMesh models;
-  PlainWorld world;
+  BareWorld world;
   Game modelled;
   modelled.arms_factory = &arms;
   modelled.unit_models = &models;
@@ -67,7 +67,9 @@ TEST_F(UnitModelsHashTest, ASeededBattleRunsAlikeWithTheModelsAndWithoutThem) {
     }
     plain.tick(0.05);
     modelled.tick(0.05);
-    if (step % 250 == 0) ASSERT_EQ(plain.state_hash(), modelled.state_hash()) << step;
+    if (step % 250 == 0) {
+      ASSERT_EQ(plain.state_hash(), modelled.state_hash()) << step;
+    }
   }
   EXPECT_EQ(plain.state_hash(), modelled.state_hash());
   int dead = 0;

@@ -3,7 +3,7 @@
 #include "arms/air_fixture.h"
 #include "models/unit_mesh.h"
 #include "models/unit_model_node.h"
-#include "shell/plain_world.h"
+#include "shell/bare_world.h"
 
 namespace quarn {
 namespace {
@@ -41,7 +41,7 @@ class AircraftModelTest : public AirFixture {
   }
 
   UnitMesh models;
-  PlainWorld world;
+  BareWorld world;
   TrailLog trails;
 };
 

@@ -57,8 +57,8 @@ TEST_P(MbPrimitives, CountTrianglesAndFaceAwayFromTheirInside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Primitives, MbPrimitives, testing::ValuesIn(PRIMITIVES),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
+                         [](const testing::TestParamInfo<MbPrimitives::ParamType>& row) {
+                           std::string name = row.param.name;
                            for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                            return name;
                          });

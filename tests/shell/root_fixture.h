@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bare_world.h"
 #include "core/files.h"
 #include "platform/render/camera3d.h"
 #include "sim/map_data.h"
@@ -74,6 +75,7 @@ class RootFixture : public TempUserDirTest {
     Root::statics() = {};
     tree_.set_viewport_size({1280.0f, 720.0f});
     tree_.set_layout_hook([](Tree& tree) { CanvasScene::layout(*tree.root(), tree.viewport_size()); });
+    parts_.make_world = [] { return std::make_unique<BareWorld>(); };
     parts_.make_splash = [this] { return std::make_unique<FakeSplash>(log_); };
     parts_.make_loading_screen = [this] { return std::make_unique<FakeLoadingScreen>(log_); };
   }
