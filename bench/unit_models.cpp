@@ -43,7 +43,10 @@ const std::vector<UnitType>& built_types() {
 std::size_t triangles(const Node& node) {
   std::size_t count = 0;
   if (const auto* drawn = dynamic_cast<const MeshInstance3D*>(&node); drawn && drawn->mesh) {
-    for (std::size_t s = 0; s < drawn->mesh->surface_count(); ++s) count += drawn->mesh->surface(s).indices.size() / 3;
+    for (std::size_t s = 0; s < drawn->mesh->surface_count(); ++s) {
+      const Surface& surface = drawn->mesh->surface(s);
+      count += (surface.indices.empty() ? surface.positions.size() : surface.indices.size()) / 3;
+    }
   }
   for (const auto& child : node.children()) count += triangles(*child);
   return count;
