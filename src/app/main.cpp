@@ -8,6 +8,7 @@
 #include "checks/check_run.h"
 #include "checks/sim_check.h"
 #include "core/files.h"
+#include "hud/hud.h"
 #include "online/net.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/mixer.h"
@@ -66,6 +67,7 @@ quarn::ShellParts make_parts() {
   quarn::ShellParts parts;
   parts.make_net = [] { return std::make_unique<quarn::Net>(); };
   parts.make_world = [] { return std::make_unique<quarn::World>(); };
+  parts.make_hud = [] { return std::make_unique<quarn::Hud>(); };
   parts.run_simtest = quarn::run_simtest;
   return parts;
 }
