@@ -119,8 +119,12 @@ void surface(inout Surface s) {
 
   // Lit rooms: a share of the windows, warm homes and cooler offices, brighter once it is dark.
   float lit = step(1.0 - LIT_SHARE[style], noise_hash(cell * 1.37 + seed * 211.0 + 3.0));
-  // Far off the dots of light read brighter than their average would: the city fades to a glimmer.
-  lit = mix(LIT_SHARE[style] * 0.4, lit, detail);
+  // Farther off, whole runs of rooms (three bays of a storey) stay lit or dark, until they too shrink
+  // under a pixel; the dots of light read brighter than their average would, so the far city dims.
+  vec2 runs = grid / vec2(3.0, 1.0);
+  float runs_detail = 1.0 - smoothstep(0.3, 0.65, max(pixel.x / 3.0, pixel.y));
+  float run_lit = step(1.0 - LIT_SHARE[style], noise_hash(floor(runs) * 1.91 + seed * 53.0));
+  lit = mix(mix(LIT_SHARE[style] * 0.4, run_lit * 0.5, runs_detail), lit, detail);
   float warmth = noise_hash(cell.yx * 0.71 + seed * 89.0);
   vec3 lamp = mix(vec3(1.0, 0.64, 0.34), vec3(0.82, 0.9, 1.0), step(style < 2 ? 0.45 : 0.85, warmth));
   lamp *= mix(1.0, 0.55 + 0.9 * noise_hash(cell * 2.3 + seed * 7.0), detail);
