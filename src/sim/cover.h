@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "sim/cell_lists.h"
 #include "sim/footprint.h"
 #include "sim/pathgrid.h"
 
@@ -87,7 +88,7 @@ class CoverGrid {
   std::vector<std::uint8_t> blocked_ref;  // saturates: a cell under 255 buildings stays blocked
   std::vector<std::uint8_t> path_blocked;
   std::vector<std::optional<CoverBuilding>> b_items;
-  std::vector<std::vector<int>> b_los_cells;
+  CellLists b_los_cells;  // one list per building
   std::vector<CoverTree> trees;
   int building_count = 0;
 
