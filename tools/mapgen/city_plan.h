@@ -36,8 +36,8 @@ struct SuspensionBridgeSpec {
 };
 
 // Heights for buildings the source gives no height: where enough surveyed buildings stand within about
-// 400 m, the local median scaled by footprint area against the local median area; elsewhere storeys by
-// footprint area.
+// 400 m, the local typical height (their 30th percentile: the surveyed ones are the notable ones) scaled
+// by footprint area against their median area; elsewhere storeys by footprint area.
 struct HeightRule {
   double storey = 3.3;
   // Storeys for footprints up to each area (m²), the last for anything larger.

@@ -7,17 +7,20 @@ namespace quarn {
 
 namespace {
 
-constexpr double CELL = 250.0;        // surveyed buildings are gathered over 3 × 3 of these
-constexpr double AREA_POWER = 0.35;   // how strongly height follows the footprint against its neighbours
+constexpr double CELL = 250.0;  // surveyed buildings are gathered over 3 × 3 of these
+// The surveyed ones are the notable ones, towers and their pieces: the plainer buildings left at the
+// default stand nearer the low end of them.
+constexpr double TYPICAL_SHARE = 0.3;
+constexpr double AREA_POWER = 0.35;  // how strongly height follows the footprint against its neighbours
 constexpr double MIN_SCALE = 0.35;
-constexpr double MAX_SCALE = 1.15;
+constexpr double MAX_SCALE = 1.5;
 constexpr double JITTER = 0.3;        // ±15 %
 constexpr double MIN_HEIGHT = 3.5;
 
-double median(std::vector<double>& v) {
-  const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-  std::nth_element(v.begin(), mid, v.end());
-  return *mid;
+double quantile(std::vector<double>& v, double share) {
+  const auto at = v.begin() + static_cast<std::ptrdiff_t>(static_cast<double>(v.size() - 1) * share);
+  std::nth_element(v.begin(), at, v.end());
+  return *at;
 }
 
 }  // namespace
@@ -55,8 +58,8 @@ HeightEstimate::HeightEstimate(const std::vector<ExtractBuilding>& buildings, do
       Local& local = locals_[index(i, j)];
       local.surveyed = static_cast<int>(hs.size());
       if (!hs.empty()) {
-        local.median_h = median(hs);
-        local.median_area = median(areas);
+        local.typical_h = quantile(hs, TYPICAL_SHARE);
+        local.median_area = quantile(areas, 0.5);
       }
     }
   }
@@ -74,7 +77,7 @@ double HeightEstimate::height(const ExtractBuilding& b) const {
   const Local& local = local_at(b.x, b.z);
   if (local.surveyed >= rule_.min_surveyed && local.median_area > 0) {
     const double scale = std::clamp(std::pow(b.area / local.median_area, AREA_POWER), MIN_SCALE, MAX_SCALE);
-    return std::max(MIN_HEIGHT, local.median_h * scale * jitter);
+    return std::max(MIN_HEIGHT, local.typical_h * scale * jitter);
   }
   double storeys = rule_.storeys_by_area.empty() ? 2.0 : rule_.storeys_by_area.back().second;
   for (const auto& [up_to, n] : rule_.storeys_by_area) {

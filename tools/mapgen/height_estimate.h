@@ -19,7 +19,7 @@ class HeightEstimate {
  private:
   struct Local {
     int surveyed = 0;
-    double median_h = 0;
+    double typical_h = 0;
     double median_area = 0;
   };
   const Local& local_at(double x, double z) const;

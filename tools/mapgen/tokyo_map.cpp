@@ -24,12 +24,12 @@ CityPlan tokyo_plan(const CitySource& source) {
   plan.subtitle = "TOKYO · SHINJUKU";
   plan.seed = 2036;
 
-  // The battle: the station's east exit and the West Shinjuku high-rises; the attackers gather in
+  // The battle: the station's east side and the West Shinjuku high-rises; the attackers gather in
   // Hatsudai, south-west of the towers.
   const GroundPoint station = source.place("Shinjuku Station");
   BattleLayout& layout = plan.layout;
   layout.objectives = {
-      {"shinjuku_station", "新宿站", {station.x + 150, station.z}, 380, 300, 260, 0.0, "交通枢纽",
+      {"shinjuku_station", "新宿站", {station.x + 100, station.z}, 380, 300, 260, 0.0, "交通枢纽",
        {{"deploy_cost_mul", 0.85}, {"reinforce_gap_mul", 0.85}}},
       {"nishi_shinjuku", "西新宿", source.place("West Shinjuku"), 400, 320, 280, 0.0, "高层通讯",
        {{"vision_mul", 1.12}, {"ew_radius_mul", 1.2}}},
@@ -42,7 +42,7 @@ CityPlan tokyo_plan(const CitySource& source) {
   layout.style = {{"skirt_y", -8.0}};
   layout.sign_zones = Json::array(
       {sign_zone(source.place("Kabukicho"), 260, 80, colours({{1.0, 0.3, 0.52}, {0.25, 0.68, 1.0}})),
-       sign_zone({station.x + 150, station.z}, 200, 50, colours({{1.0, 0.8, 0.3}})),
+       sign_zone({station.x + 150, station.z}, 200, 50, colours({{1.0, 0.8, 0.3}})),  // the east exit
        sign_zone({3000.0, 6395.0}, 220, 60, colours({{0.7, 0.9, 1.0}}))});  // Shibuya crossing
 
   plan.landmarks = {
