@@ -92,7 +92,9 @@ class CoverGrid {
   std::vector<CoverTree> trees;
   int building_count = 0;
 
-  // Regions of the path grid; empty until compute_main_component.
+  // Regions of the path grid; empty until compute_main_component, which also gives the path finder
+  // `path_landmarks` landmarks over the main region (none for a tool that needs only the regions).
+  int path_landmarks = 2;
   PathGrid astar;
   std::vector<std::int32_t> comp_label;
   std::vector<std::uint8_t> comp_main;

@@ -11,13 +11,18 @@ struct GroundPoint {
   double z = 0.0;
 };
 
-// Metres from p to the nearest point of the segment a-b.
-inline double distance_to_segment(GroundPoint p, GroundPoint a, GroundPoint b) {
+// The square of the distance from p to the nearest point of the segment a-b, and the distance.
+inline double squared_distance_to_segment(GroundPoint p, GroundPoint a, GroundPoint b) {
   const double sx = b.x - a.x;
   const double sz = b.z - a.z;
   const double len2 = sx * sx + sz * sz;
   const double t = len2 > 0 ? std::clamp(((p.x - a.x) * sx + (p.z - a.z) * sz) / len2, 0.0, 1.0) : 0.0;
-  return std::hypot(p.x - a.x - sx * t, p.z - a.z - sz * t);
+  const double dx = p.x - a.x - sx * t;
+  const double dz = p.z - a.z - sz * t;
+  return dx * dx + dz * dz;
+}
+inline double distance_to_segment(GroundPoint p, GroundPoint a, GroundPoint b) {
+  return std::sqrt(squared_distance_to_segment(p, a, b));
 }
 
 // The frame of a building's footprint: centre (x, z), its own x axis along (cos rot, sin rot) and its own

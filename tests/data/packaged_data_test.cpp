@@ -299,6 +299,8 @@ TEST_P(CityMapTest, LoadsWithItsCountsMetaAndImages) {
   ASSERT_FALSE(map.is_legacy);
   EXPECT_EQ(map.map_id, GetParam());
   EXPECT_GT(map.building_count(), 5000);
+  // Building damage keeps one texel per building in a 512 × 256 texture.
+  EXPECT_LE(map.building_count(), 512 * 256);
   EXPECT_GT(map.roads.size(), 500u);
   EXPECT_GT(map.tree_n, 0);
   EXPECT_GT(map.water_res, 0);

@@ -25,7 +25,7 @@ const double CITY_SIGHT_CELL = [] {
   return grid.GC;
 }();
 constexpr double MAX_CUT_SHARE = 0.1;  // of a merged rectangle that may lie on roads or water
-constexpr double CUT_SAMPLE = 6.0;     // m between the points that test a rectangle against the cuts
+constexpr double CUT_SAMPLE = 8.0;     // m between the points that test a rectangle against the cuts
 constexpr int MAX_SPLITS = 3;
 
 PickedBuilding as_picked(const OfferedBuilding& b) { return {b.x, b.z, b.w, b.d, b.rot, b.h, 1}; }
@@ -52,6 +52,19 @@ double BuildingSelection::grid_bytes(const PickedBuilding& b) {
   };
   const double hash_cells = span(b.x - ex, b.x + ex) * span(b.z - ez, b.z + ez);
   return ITEM_BYTES + SIGHT_CELL_BYTES * sight_cells + HASH_ENTRY_BYTES * hash_cells;
+}
+
+bool BuildingSelection::clear_of_cuts(const PickedBuilding& rect) const {
+  const FootprintFrame frame = FootprintFrame::of(rect.x, rect.z, rect.rot);
+  int samples = 0, cut = 0;
+  for (double a = -rect.w / 2 + CUT_SAMPLE / 2; a < rect.w / 2; a += CUT_SAMPLE) {
+    for (double b = -rect.d / 2 + CUT_SAMPLE / 2; b < rect.d / 2; b += CUT_SAMPLE) {
+      const GroundPoint p = frame.to_world(a, b);
+      ++samples;
+      cut += blocks_.cut_at(p.x, p.z) ? 1 : 0;
+    }
+  }
+  return samples == 0 || cut <= MAX_CUT_SHARE * samples;
 }
 
 void BuildingSelection::merge(std::vector<const OfferedBuilding*> group, int depth,
@@ -86,17 +99,7 @@ void BuildingSelection::merge(std::vector<const OfferedBuilding*> group, int dep
   }
   const GroundPoint centre = axes.to_world((u0 + u1) / 2, (v0 + v1) / 2);
   PickedBuilding rect{centre.x, centre.z, u1 - u0, v1 - v0, rot, volume / area, static_cast<int>(group.size())};
-  const FootprintFrame frame = FootprintFrame::of(rect.x, rect.z, rect.rot);
-  int samples = 0, cut = 0;
-  for (double a = -rect.w / 2 + CUT_SAMPLE / 2; a < rect.w / 2; a += CUT_SAMPLE) {
-    for (double b = -rect.d / 2 + CUT_SAMPLE / 2; b < rect.d / 2; b += CUT_SAMPLE) {
-      const GroundPoint p = frame.to_world(a, b);
-      ++samples;
-      cut += blocks_.cut_at(p.x, p.z) ? 1 : 0;
-    }
-  }
-  const bool clean = samples == 0 || cut <= MAX_CUT_SHARE * samples;
-  if (clean && area >= MIN_MERGED_FILL * rect.w * rect.d) {
+  if (area >= MIN_MERGED_FILL * rect.w * rect.d && clear_of_cuts(rect)) {
     out.push_back(rect);
     return;
   }
@@ -115,25 +118,27 @@ void BuildingSelection::merge(std::vector<const OfferedBuilding*> group, int dep
   merge({half, group.end()}, depth + 1, out);
 }
 
-double BuildingSelection::kept_margin(const std::vector<OfferedBuilding>& offered) const {
-  std::vector<const OfferedBuilding*> by_distance;
-  for (const OfferedBuilding& b : offered) by_distance.push_back(&b);
-  std::stable_sort(by_distance.begin(), by_distance.end(), [](const OfferedBuilding* a, const OfferedBuilding* b) {
-    return a->battle_distance < b->battle_distance;
+double BuildingSelection::kept_margin(const std::vector<OfferedBuilding>& offered,
+                                      const std::vector<double>& bytes_of) const {
+  std::vector<std::size_t> by_distance(offered.size());
+  for (std::size_t k = 0; k < offered.size(); ++k) by_distance[k] = k;
+  std::stable_sort(by_distance.begin(), by_distance.end(), [&](std::size_t a, std::size_t b) {
+    return offered[a].battle_distance < offered[b].battle_distance;
   });
   // What the tall ones take wherever they stand, then the rest nearest first.
   double bytes = 0;
   std::size_t count = 0;
-  for (const OfferedBuilding* b : by_distance) {
-    if (b->h < tall_) continue;
-    bytes += grid_bytes(as_picked(*b));
+  for (const std::size_t k : by_distance) {
+    if (offered[k].h < tall_) continue;
+    bytes += bytes_of[k];
     ++count;
   }
   double margin = 0;
-  for (const OfferedBuilding* b : by_distance) {
+  for (const std::size_t k : by_distance) {
+    const OfferedBuilding* b = &offered[k];
     if (b->battle_distance > margin_) return margin_;
     if (b->h >= tall_) continue;
-    bytes += grid_bytes(as_picked(*b));
+    bytes += bytes_of[k];
     ++count;
     if (bytes > MUST_KEEP_SHARE * budget_.grid_bytes || count > budget_.count) return margin;
     margin = std::floor(b->battle_distance / MARGIN_STEP) * MARGIN_STEP;
@@ -144,7 +149,13 @@ double BuildingSelection::kept_margin(const std::vector<OfferedBuilding>& offere
 std::vector<PickedBuilding> BuildingSelection::pick(const std::vector<OfferedBuilding>& offered) {
   counts_ = {};
   not_kept_.clear();
-  const double margin = kept_margin(offered);
+  std::vector<double> bytes_of;
+  bytes_of.reserve(offered.size());
+  for (const OfferedBuilding& b : offered) bytes_of.push_back(grid_bytes(as_picked(b)));
+  const auto bytes_of_offered = [&](const OfferedBuilding* b) {
+    return bytes_of[static_cast<std::size_t>(b - offered.data())];
+  };
+  const double margin = kept_margin(offered, bytes_of);
   counts_.margin = margin;
   std::vector<PickedBuilding> kept;
   std::map<int, BlockGroup> blocks;
@@ -153,7 +164,7 @@ std::vector<PickedBuilding> BuildingSelection::pick(const std::vector<OfferedBui
   for (const OfferedBuilding& b : offered) {
     if (b.battle_distance <= margin || b.h >= tall_) {
       kept.push_back(as_picked(b));
-      bytes += grid_bytes(kept.back());
+      bytes += bytes_of_offered(&b);
       ++(b.battle_distance <= margin ? counts_.battle : counts_.tall);
       continue;
     }
@@ -170,7 +181,7 @@ std::vector<PickedBuilding> BuildingSelection::pick(const std::vector<OfferedBui
     group->distance = 1e18;
     for (const OfferedBuilding* b : group->members) {
       group->distance = std::min(group->distance, b->battle_distance);
-      group->one_by_one_bytes += grid_bytes(as_picked(*b));
+      group->one_by_one_bytes += bytes_of_offered(b);
     }
     merge(group->members, 0, group->merged);
     for (const PickedBuilding& rect : group->merged) group->merged_bytes += grid_bytes(rect);

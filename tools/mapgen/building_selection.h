@@ -57,7 +57,10 @@ class BuildingSelection {
  private:
   // Rectangles standing for a group of buildings; empty when they are too sparse to stand for.
   void merge(std::vector<const OfferedBuilding*> group, int depth, std::vector<PickedBuilding>& out) const;
-  double kept_margin(const std::vector<OfferedBuilding>& offered) const;
+  // Whether at most a tenth of a rectangle lies on roads or water.
+  bool clear_of_cuts(const PickedBuilding& rect) const;
+  // bytes_of: the grid bytes of each offered building.
+  double kept_margin(const std::vector<OfferedBuilding>& offered, const std::vector<double>& bytes_of) const;
 
   const StreetBlocks& blocks_;
   double margin_;

@@ -29,7 +29,10 @@ Json LandmarkSite::entry() const {
 }
 
 bool LandmarkSite::covers(double x, double z, double margin) const {
-  return FootprintFrame::of(at.x, at.z, rot).contains(x, z, w * base_share / 2 + margin, d * base_share / 2 + margin);
+  const double hw = w * base_share / 2 + margin;
+  const double hd = d * base_share / 2 + margin;
+  if (std::abs(x - at.x) > hw + hd || std::abs(z - at.z) > hw + hd) return false;
+  return FootprintFrame::of(at.x, at.z, rot).contains(x, z, hw, hd);
 }
 
 LandmarkSite find_landmark_site(const LandmarkSpec& spec, const CitySource& source) {

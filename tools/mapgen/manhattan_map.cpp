@@ -31,7 +31,7 @@ CityPlan manhattan_plan(const CitySource& source) {
       {"central_park", "中央公园", {3803.3, 1723.6}, 520, 440, 360, GRID_DEGREES, "园地瞭望",
        {{"vision_mul", 1.15}, {"support_cost_mul", 0.9}}},
   };
-  layout.rally = {2494.6, 1778.0};     // 11th Avenue and West 55th Street
+  layout.rally = {2596.0, 1633.7};     // 11th Avenue and West 57th Street
   layout.blue = {2342.3, 2055.4};      // 11th Avenue and West 51st Street
   layout.yellow = {2942.3, 1467.5};    // Amsterdam Avenue and West 60th Street
   layout.tutorial = {2645.8, 2577.7};  // 9th Avenue and West 48th Street

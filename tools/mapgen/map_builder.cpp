@@ -178,6 +178,7 @@ bool MapBuilder::add_building(const GenBuilding& b) {
 void MapBuilder::place_building(const GenBuilding& b) {
   buckets_[static_cast<std::size_t>(bucket_of(b.x, b.z))].push_back(static_cast<int>(buildings_.size()));
   buildings_.push_back(b);
+  frames_.push_back(FootprintFrame::of(b.x, b.z, b.rot));
   reach_ = std::max(reach_, std::hypot(b.w, b.d) / 2);
 }
 
@@ -242,7 +243,7 @@ bool MapBuilder::near_building(double x, double z, double margin) const {
     for (int i = std::max(0, ci - reach); i <= std::min(buckets_per_side_ - 1, ci + reach); ++i) {
       for (int index : buckets_[static_cast<std::size_t>(j * buckets_per_side_ + i)]) {
         const GenBuilding& b = buildings_[static_cast<std::size_t>(index)];
-        if (FootprintFrame::of(b.x, b.z, b.rot).contains(x, z, b.w / 2 + margin, b.d / 2 + margin))
+        if (frames_[static_cast<std::size_t>(index)].contains(x, z, b.w / 2 + margin, b.d / 2 + margin))
           return true;
       }
     }

@@ -114,6 +114,7 @@ class MapBuilder {
   std::vector<std::uint8_t> water_;
   std::vector<LandCover> cover_;
   std::vector<GenBuilding> buildings_;
+  std::vector<FootprintFrame> frames_;  // of buildings_, for the open-ground queries
   std::vector<GenTree> trees_;
   std::vector<Road> roads_;
   std::vector<Road> ground_roads_;

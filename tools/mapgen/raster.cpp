@@ -66,7 +66,7 @@ void Raster::draw_line(const std::vector<GroundPoint>& pts, double half_width, s
     const int j1 = std::min(res_ - 1, static_cast<int>(std::floor((std::max(a.z, b.z) + half_width) / c)));
     for (int j = j0; j <= j1; ++j) {
       for (int i = i0; i <= i1; ++i) {
-        if (distance_to_segment({(i + 0.5) * c, (j + 0.5) * c}, a, b) <= half_width) set(i, j, v);
+        if (squared_distance_to_segment({(i + 0.5) * c, (j + 0.5) * c}, a, b) <= half_width * half_width) set(i, j, v);
       }
     }
   }

@@ -81,9 +81,9 @@ class BattleArea {
     for (const GroundPoint p : {layout.blue, layout.yellow, layout.tutorial}) segments_.push_back({p, p});
   }
   double distance(double x, double z) const {
-    double best = 1e18;
-    for (const auto& [a, b] : segments_) best = std::min(best, distance_to_segment({x, z}, a, b));
-    return best;
+    double best = 1e36;
+    for (const auto& [a, b] : segments_) best = std::min(best, squared_distance_to_segment({x, z}, a, b));
+    return std::sqrt(best);
   }
   bool reaches(const std::vector<GroundPoint>& pts, double margin) const {
     return std::any_of(pts.begin(), pts.end(), [&](GroundPoint p) { return distance(p.x, p.z) <= margin; });
@@ -234,17 +234,20 @@ GroundLook build_real_city(MapBuilder& map, const CitySource& source, const City
   layout.special_roads = special_roads;
   report.special_roads = special_roads.size();
 
+  // Heights fall with the share of water within SHORE_RADIUS, counted on a summed table of the water.
+  const int res = water.res();
+  std::vector<int> wet_sum(static_cast<std::size_t>(res + 1) * static_cast<std::size_t>(res + 1), 0);
+  const auto sum_at = [&](int i, int j) -> int& { return wet_sum[static_cast<std::size_t>(j) * (res + 1) + i]; };
+  for (int j = 0; j < res; ++j) {
+    for (int i = 0; i < res; ++i) sum_at(i + 1, j + 1) = water.at(i, j) + sum_at(i, j + 1) + sum_at(i + 1, j) - sum_at(i, j);
+  }
   map.set_heights([&](double x, double z) {
     if (causeway.at_point(x, z)) return LAND_H;
-    const double c = water.cell();
-    int wet = 0, all = 0;
-    for (double dz = -SHORE_RADIUS; dz <= SHORE_RADIUS; dz += c) {
-      for (double dx = -SHORE_RADIUS; dx <= SHORE_RADIUS; dx += c) {
-        wet += water.at_point(x + dx, z + dz);
-        ++all;
-      }
-    }
-    return LAND_H + (WATER_H - LAND_H) * wet / all;
+    const auto cell = [&](double v) { return std::clamp(static_cast<int>(std::floor(v / water.cell())), 0, res - 1); };
+    const int i0 = cell(x - SHORE_RADIUS), i1 = cell(x + SHORE_RADIUS) + 1;
+    const int j0 = cell(z - SHORE_RADIUS), j1 = cell(z + SHORE_RADIUS) + 1;
+    const int wet = sum_at(i1, j1) - sum_at(i0, j1) - sum_at(i1, j0) + sum_at(i0, j0);
+    return LAND_H + (WATER_H - LAND_H) * wet / ((i1 - i0) * (j1 - j0));
   });
   map.set_water([&](double x, double z) {
     if (deck.at_point(x, z)) return false;
@@ -258,16 +261,6 @@ GroundLook build_real_city(MapBuilder& map, const CitySource& source, const City
     return true;
   });
 
-  // Roads: all of them near the battle, the main ones everywhere; the rest only on the ground image.
-  for (const ExtractRoad& r : city.roads) {
-    if (r.tunnel || r.cls == ExtractRoadClass::rail) continue;
-    const RoadStyle style = style_of(r.cls);
-    if (style.t >= 2 || battle.reaches(r.pts, plan.margin))
-      map.add_road(style.t, style.w, r.pts);
-    else
-      map.add_ground_road(style.t, style.w, r.pts);
-  }
-
   // Landmarks take the place of the surveyed buildings they stand on.
   std::vector<LandmarkSite> sites;
   for (const LandmarkSpec& spec : plan.landmarks) sites.push_back(find_landmark_site(spec, source));
@@ -278,11 +271,7 @@ GroundLook build_real_city(MapBuilder& map, const CitySource& source, const City
     if (r.tunnel || r.cls == ExtractRoadClass::service) continue;
     cuts.draw_line(r.pts, std::max(style_of(r.cls).w / 2, BLOCK_CUT_HALF_WIDTH), 1);
   }
-  for (int j = 0; j < cuts.res(); ++j) {
-    for (int i = 0; i < cuts.res(); ++i) {
-      if (water.at_point((i + 0.5) * cuts.cell(), (j + 0.5) * cuts.cell())) cuts.set(i, j, 1);
-    }
-  }
+  for (const ExtractPolygon& p : city.water) cuts.fill_polygon(p.rings, 1);
   const StreetBlocks blocks(cuts);
 
   const HeightEstimate heights(city.buildings, size, plan.heights);
@@ -334,10 +323,23 @@ GroundLook build_real_city(MapBuilder& map, const CitySource& source, const City
   }
   report.buildings = map.buildings().size();
 
-  // Trees in the parks and woods, the nearest to the battle first.
+  // Roads: all of them within the buildings' margin, the main ones everywhere; the rest only on the
+  // ground image.
+  for (const ExtractRoad& r : city.roads) {
+    if (r.tunnel || r.cls == ExtractRoadClass::rail) continue;
+    const RoadStyle style = style_of(r.cls);
+    if (style.t >= 2 || battle.reaches(r.pts, report.selection.margin))
+      map.add_road(style.t, style.w, r.pts);
+    else
+      map.add_ground_road(style.t, style.w, r.pts);
+  }
+
+  // Trees in the parks and woods, the nearest to the battle first: one lattice point in 12 m, moved by
+  // up to half a step, where both the point and its moved place lie in a park or wood.
   std::vector<std::pair<double, GenTree>> planted;
   for (double z = TREE_STEP / 2; z < size; z += TREE_STEP) {
     for (double x = TREE_STEP / 2; x < size; x += TREE_STEP) {
+      if (tree_ground.at_point(x, z) == no_trees) continue;
       const GroundPoint p{x + (position_hash(x, z, 1) - 0.5) * TREE_STEP, z + (position_hash(x, z, 2) - 0.5) * TREE_STEP};
       const std::uint8_t ground = tree_ground.at_point(p.x, p.z);
       const double share = ground == wood_trees ? WOOD_TREES : ground == park_trees ? PARK_TREES : 0.0;
@@ -367,6 +369,7 @@ GroundLook build_real_city(MapBuilder& map, const CitySource& source, const City
   probe.water_res = map.grid_res();
   probe.water_data = map.water_grid();
   CoverGrid grid;
+  grid.path_landmarks = 0;  // no paths are searched here
   grid.build_for_map(probe);
   map.open_clearance = OPEN_CLEARANCE;
   map.open_accept = [&grid](double x, double z) { return grid.in_main_component(x, z) && !grid.find(x, z); };
