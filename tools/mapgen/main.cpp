@@ -109,10 +109,17 @@ int main(int argc, char** argv) {
   const fs::path root = argv[1];
   const fs::path cities = argv[2];
   const auto start = std::chrono::steady_clock::now();
+  const auto ms_since = [](std::chrono::steady_clock::time_point from) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - from).count();
+  };
   bool ok = write_legacy(root);
-  for (const City& city : CITIES) ok = ok && write_city(root, cities, city);
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-  fmt::print("mapgen: {} in {} ms\n", ok ? "done" : "failed", ms);
+  fmt::print("mapgen legacy: {} ms\n", ms_since(start));
+  for (const City& city : CITIES) {
+    if (!ok) break;
+    const auto city_start = std::chrono::steady_clock::now();
+    ok = write_city(root, cities, city);
+    fmt::print("mapgen {}: {} ms\n", city.id, ms_since(city_start));
+  }
+  fmt::print("mapgen: {} in {} ms\n", ok ? "done" : "failed", ms_since(start));
   return ok ? 0 : 1;
 }
