@@ -13,7 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "arms/arms_factory.h"
-#include "core/files.h"
+#include "bench_user_dir.h"
 #include "sim/battle_settings.h"
 #include "sim/cover.h"
 #include "sim/game.h"
@@ -72,11 +72,7 @@ int living(const Game& game, bool attackers) {
 }
 
 void BM_AiBattle(benchmark::State& state) {
-  static const bool user_dir_ready = [] {
-    use_temporary_user_dir();  // never read or write a player's settings
-    return true;
-  }();
-  (void)user_dir_ready;
+  if (!bench_user_dir_ready(state)) return;
   const Battle& battle = BATTLES[state.range(0)];
   auto field = std::make_unique<Field>(battle.map_id);
   if (!field->loaded) {

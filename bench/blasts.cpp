@@ -9,7 +9,7 @@
 
 #include "arms/building_damage.h"
 #include "arms/building_damage_world.h"
-#include "core/files.h"
+#include "bench_user_dir.h"
 #include "core/rng.h"
 #include "sim/cover.h"
 #include "sim/game.h"
@@ -38,7 +38,6 @@ struct City {
   CoverGrid grid;
   Result loaded;
   City() {
-    use_temporary_user_dir();
     loaded = map.load_all("manhattan");
     if (!loaded) return;
     grid.use_city_settings();
@@ -52,6 +51,7 @@ City& city() {
 }
 
 void BM_Blasts(benchmark::State& state) {
+  if (!bench_user_dir_ready(state)) return;
   if (!city().loaded || city().map.is_legacy) {
     state.SkipWithError("generated Manhattan map not found");
     return;

@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/files.h"
+#include "bench_user_dir.h"
 #include "support/legacy_battle.h"
 
 namespace {
@@ -15,14 +15,12 @@ using quarn::Game;
 using quarn::testing_battle::LegacyField;
 
 LegacyField& field() {
-  static LegacyField f = [] {
-    quarn::use_temporary_user_dir();  // never read a player's settings
-    return LegacyField();
-  }();
+  static LegacyField f;
   return f;
 }
 
 void BM_BattleTick(benchmark::State& state) {
+  if (!quarn::bench_user_dir_ready(state)) return;
   if (!field().loaded) {
     state.SkipWithError(field().loaded.error.c_str());
     return;

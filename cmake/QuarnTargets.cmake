@@ -4,6 +4,10 @@ set(QUARN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion)
 if(QUARN_WERROR)
   list(APPEND QUARN_WARNINGS -Werror)
 endif()
+# GCC 12 at -O3 reports overlapping copies inside std::string's own operator+ (its bug 105651).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND QUARN_WARNINGS -Wno-restrict)
+endif()
 
 # quarn_library(<name> DIR <folder> [EXCLUDE <files...>] [DEPS <targets...>])
 # Builds every .cpp under src/<folder> (less the excluded paths, relative to src/) into quarn_<name>.
@@ -47,10 +51,12 @@ function(quarn_tests folder)
 endfunction()
 
 # quarn_bench(<name> <sources...> DEPS <targets...>)
+# Builds bench/<sources> into bench_<name>, one of the target `benchmarks`.
 function(quarn_bench name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   add_executable(bench_${name} ${ARG_UNPARSED_ARGUMENTS})
   target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/bench)
   target_compile_options(bench_${name} PRIVATE ${QUARN_WARNINGS})
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  add_dependencies(benchmarks bench_${name})
 endfunction()

@@ -4,6 +4,7 @@ out vec4 frag_color;
 
 uniform mat4 u_inverse_view_projection;
 uniform vec3 u_camera_position;
+uniform float u_time;  // seconds
 uniform sampler2D u_panorama;
 uniform float u_energy;
 uniform vec3 u_fog_color;

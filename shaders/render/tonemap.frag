@@ -1,4 +1,4 @@
-// HDR to display: bloom added, exposure, ACES filmic curve with a white point, colour adjustment, sRGB.
+// HDR to display: bloom added, exposure, ACES filmic curve with a white point, sRGB, colour adjustment.
 in vec2 v_uv;
 out vec4 frag_color;
 
@@ -19,10 +19,11 @@ void main() {
   color += texture(u_bloom, v_uv).rgb * u_bloom_intensity;
 #endif
   color = aces(color * u_exposure) / aces(vec3(u_white));
-  color = clamp(color, 0.0, 1.0);
+  // The adjustments work on the display-encoded picture, so that contrast pivots about a middle grey
+  // as the eye sees it instead of crushing the dark half of the picture.
+  color = pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2));
   color *= u_brightness;
   color = mix(vec3(0.5), color, u_contrast);
   color = mix(vec3(dot(color, vec3(0.2126, 0.7152, 0.0722))), color, u_saturation);
-  color = pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2));
-  frag_color = vec4(color, 1.0);
+  frag_color = vec4(clamp(color, 0.0, 1.0), 1.0);
 }

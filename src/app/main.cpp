@@ -1,22 +1,40 @@
-#include <SDL_keycode.h>
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "checks/check_run.h"
+#include "checks/sim_check.h"
+#include "core/files.h"
+#include "hud/hud.h"
+#include "online/net.h"
+#include "platform/audio/audio_output.h"
+#include "platform/audio/mixer.h"
 #include "platform/os.h"
 #include "platform/tree.h"
+#include "platform/ui/canvas_scene.h"
 #include "platform/window.h"
+#include "shell/frame_painter.h"
+#include "shell/root.h"
+#include "shell/start_options.h"
+#include "world/world.h"
 
 namespace {
 
 struct Options {
   bool help = false;
-  std::vector<std::string> check_runs;
+  std::vector<std::string> args;
   std::vector<std::string> unknown;
 };
+
+bool is_check_option(const std::string& arg) {
+  for (const std::string_view option : quarn::CHECK_OPTIONS) {
+    if (arg == option) return true;
+  }
+  return false;
+}
 
 // Options count the same before and after a "--" separator.
 Options read_options() {
@@ -25,8 +43,8 @@ Options read_options() {
     for (const auto& arg : *list) {
       if (arg == "--help" || arg == "-h") {
         options.help = true;
-      } else if (quarn::find_check_run({arg}) != nullptr) {
-        options.check_runs.push_back(arg);
+      } else if (is_check_option(arg)) {
+        options.args.push_back(arg);
       } else {
         options.unknown.push_back(arg);
       }
@@ -37,24 +55,36 @@ Options read_options() {
 
 std::string usage() {
   std::string text = "usage: quarn [--help]";
-  for (const quarn::CheckRun& run : quarn::check_runs()) text += fmt::format(" [{}]", run.option);
+  for (const std::string_view option : quarn::CHECK_OPTIONS) text += fmt::format(" [{}]", option);
   text +=
-      "\nOpens the game window; close it or press Escape to quit.\n"
-      "A check-run option runs its checks without a window instead and exits with 1 when one failed.\n";
+      "\nOpens the game window; close it or press Escape on the menu to quit.\n"
+      "A check-run option runs its checks instead and exits with 1 when one failed.\n";
   return text;
 }
 
-// Until the game's own root exists: Escape quits.
-class PlaceholderScene : public quarn::Node {
- public:
-  PlaceholderScene() : Node("main") {}
-  void unhandled_input(quarn::InputEvent& event) override {
-    if (event.is_key_press(SDLK_ESCAPE)) {
-      event.handled = true;
-      tree()->quit(0);
-    }
-  }
-};
+// The parts the root hosts; each layer registers its factory here as it is built.
+quarn::ShellParts make_parts() {
+  quarn::ShellParts parts;
+  parts.make_net = [] { return std::make_unique<quarn::Net>(); };
+  parts.make_world = [] { return std::make_unique<quarn::World>(); };
+  parts.make_hud = [] { return std::make_unique<quarn::Hud>(); };
+  parts.run_simtest = quarn::run_simtest;
+  return parts;
+}
+
+// A hosted check run on a scene without a window: the root runs it from its start-up and quits.
+int run_headless(const quarn::StartOptions& start) {
+  return quarn::in_check_user_folder([&] {
+    const quarn::ShellParts parts = make_parts();
+    quarn::ScreenSettings screen;
+    quarn::Tree tree;
+    tree.set_viewport_size({1280.0f, 720.0f});
+    tree.set_layout_hook([](quarn::Tree& t) { quarn::CanvasScene::layout(*t.root(), t.viewport_size()); });
+    tree.set_scene(std::make_unique<quarn::Root>(parts, screen, start));
+    while (!tree.quit_requested()) tree.step(1.0 / 60.0);
+    return tree.exit_code();
+  });
+}
 
 }  // namespace
 
@@ -69,8 +99,17 @@ int main(int argc, char** argv) {
     fmt::print("{}", usage());
     return 0;
   }
-  if (const quarn::CheckRun* run = quarn::find_check_run(options.check_runs)) {
-    return quarn::execute_check_run(*run);
+  // Before anything else starts and prints, SDL included.
+  if (const auto problem = quarn::data_dir_problem()) {
+    fmt::print(stderr, "quarn: {}\n", *problem);
+    return 2;
+  }
+  const quarn::StartOptions start(options.args);
+  if (const auto check = start.check_option()) {
+    if (const quarn::CheckRun* run = quarn::find_check_run({std::string(*check)})) {
+      return quarn::execute_check_run(*run, start.start_map_id());
+    }
+    if (*check != "--splashtest") return run_headless(start);
   }
 
   std::string error;
@@ -79,16 +118,23 @@ int main(int argc, char** argv) {
     fmt::print(stderr, "quarn: {}\n", error);
     return 1;
   }
-  fmt::print("quarn: {} ({}x{}). Close the window or press Escape to quit.\n", window->gl().description(),
-             window->pixel_size().x, window->pixel_size().y);
-  std::fflush(stdout);
-  quarn::set_keep_screen_on(true);
-
+  // The mixer and its output outlive the tree, whose sound nodes play through them.
+  quarn::Mixer mixer;
+  quarn::AudioOutput output(mixer);
+  if (!output.open()) fmt::print(stderr, "quarn: no sound device; the game runs silent\n");
+  quarn::ShellParts parts = make_parts();
+  parts.mixer = &mixer;
+  quarn::ScreenSettings screen;
+  quarn::FramePainter painter(screen);
   quarn::Tree tree;
-  tree.set_scene(std::make_unique<PlaceholderScene>());
-  tree.set_draw_hook([](quarn::Tree&) {
-    glClearColor(0.03f, 0.035f, 0.04f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  tree.set_layout_hook([](quarn::Tree& t) { quarn::CanvasScene::layout(*t.root(), t.viewport_size()); });
+  double mixed_until = 0.0;
+  tree.set_draw_hook([&](quarn::Tree& t) {
+    painter.paint(t);
+    // Without a device the null output advances the mixer by the frame's time.
+    output.update(t.time() - mixed_until);
+    mixed_until = t.time();
   });
+  tree.set_scene(std::make_unique<quarn::Root>(parts, screen, start));
   return window->run(tree);
 }

@@ -42,20 +42,22 @@ Aircraft* AirOperations::_in_air(std::string_view id) const {
   return nullptr;
 }
 
-Aircraft* AirOperations::aircraft_by_id(std::string_view id) const {
+Aircraft* AirOperations::_live(std::string_view id) const {
   Aircraft* craft = _in_air(id);
   return craft && !craft->dead ? craft : nullptr;
 }
 
-std::vector<Aircraft*> AirOperations::get_aircraft(int team) const {
-  std::vector<Aircraft*> found;
+const Aircraft* AirOperations::aircraft_by_id(std::string_view id) const { return _live(id); }
+
+std::vector<const Aircraft*> AirOperations::get_aircraft(int team) const {
+  std::vector<const Aircraft*> found;
   for (const auto& craft : aircraft_) {
     if (!craft->dead && (team < 0 || craft->team == team)) found.push_back(craft.get());
   }
   return found;
 }
 
-Aircraft* AirOperations::get_selected_air() const { return selected_.empty() ? nullptr : aircraft_by_id(selected_); }
+const Aircraft* AirOperations::get_selected_air() const { return selected_.empty() ? nullptr : aircraft_by_id(selected_); }
 
 // Only aircraft of a team the player may command can be selected, online or not.
 bool AirOperations::select(std::string_view aircraft_id) {

@@ -53,7 +53,7 @@ void AirOperations::_heli_fire_aam(Unit& heli, const AirWeapon& weapon) {
   _launch_missile(std::move(missile));
   if (target.unit) {
     _warn_rwr_heli(*target.unit, "ir");
-  } else if (Aircraft* craft = aircraft_by_id(target.id)) {
+  } else if (Aircraft* craft = _live(target.id)) {
     _warn_rwr_air(*craft, "ir");
   }
   if (_player_ctrl(heli.team)) {

@@ -8,6 +8,7 @@
 #include "arms/air_tables.h"
 #include "sim/battle_time.h"
 #include "sim/game.h"
+#include "sim/state_digest.h"
 
 namespace quarn {
 
@@ -22,70 +23,9 @@ bool aimed_at_aircraft(const AirMissile& missile) {
 
 std::string whole(double value) { return std::to_string(std::lround(value)); }
 
-// Texts go in as their length and character codes.
-void add_text(std::vector<double>& values, std::string_view text) {
-  values.push_back(static_cast<double>(text.size()));
-  for (const char c : text) values.push_back(static_cast<double>(static_cast<unsigned char>(c)));
-}
-
 }  // namespace
 
-std::vector<double> AirOperations::state_values() const {
-  std::vector<double> values{static_cast<double>(nid_), static_cast<double>(aircraft_.size())};
-  for (const auto& craft : aircraft_) {
-    add_text(values, craft->id);
-    add_text(values, craft->state);
-    for (double v : {static_cast<double>(craft->team), craft->x, craft->y, craft->z, craft->heading, craft->speed,
-                     craft->hp, craft->fuel, static_cast<double>(craft->flares), static_cast<double>(craft->chaff),
-                     craft->flare_t, craft->chaff_t, craft->rwr_t, craft->nav_toast_t, craft->aim.x, craft->aim.z,
-                     craft->dead ? 1.0 : 0.0, craft->target_unit ? static_cast<double>(craft->target_unit->nid) : 0.0}) {
-      values.push_back(v);
-    }
-    add_text(values, craft->target_air.kind);
-    add_text(values, craft->target_air.id);
-    values.push_back(craft->target_air.unit ? static_cast<double>(craft->target_air.unit->nid) : 0.0);
-    for (const AirWeapon& weapon : craft->weapons) {
-      values.push_back(static_cast<double>(weapon.ammo));
-      values.push_back(weapon.cd);
-    }
-  }
-  for (const auto& entries : fleet_) {
-    for (const auto& [type_id, entry] : entries) {
-      add_text(values, type_id);
-      values.push_back(static_cast<double>(entry.lost));
-      values.insert(values.end(), entry.returning.begin(), entry.returning.end());
-    }
-  }
-  for (const AirStats& stats : team_stats_) {
-    for (int v : {stats.sorties, stats.lost, stats.crash, stats.returns, stats.bombs, stats.aam_fired, stats.arm_fired,
-                  stats.arm_hit, stats.arm_missed, stats.sam_fired, stats.heli_aam_fired, stats.heli_rockets, stats.hits,
-                  stats.kills, stats.evaded}) {
-      values.push_back(static_cast<double>(v));
-    }
-    values.push_back(stats.heli_rearm_s);
-  }
-  // Trail ids are left out: missiles take them only where effects are shown.
-  values.push_back(static_cast<double>(in_flight_.size()));
-  for (const AirMissile& missile : in_flight_) {
-    add_text(values, missile.kind);
-    add_text(values, missile.seeker);
-    add_text(values, missile.target_kind);
-    add_text(values, missile.target_id);
-    for (double v : {static_cast<double>(missile.team), missile.target_unit ? static_cast<double>(missile.target_unit->nid) : 0.0,
-                     missile.x, missile.z, missile.y0, missile.t, missile.T, missile.dmg, missile.cm_done ? 1.0 : 0.0,
-                     missile.lost_lock ? 1.0 : 0.0}) {
-      values.push_back(v);
-    }
-  }
-  values.push_back(static_cast<double>(bombs_.size()));
-  for (const AirBomb& bomb : bombs_) {
-    add_text(values, bomb.ammo);
-    for (double v : {static_cast<double>(bomb.team), bomb.x, bomb.z, bomb.power, bomb.timer, bomb.gps ? 1.0 : 0.0}) {
-      values.push_back(v);
-    }
-  }
-  return values;
-}
+void AirOperations::digest(StateDigest& into) const { into.add_fields(*this); }
 
 std::vector<const AirMissile*> AirOperations::missiles() const {
   std::vector<const AirMissile*> found;
@@ -114,7 +54,7 @@ void AirOperations::_tick_missiles(double dt) {
     } else if (!missile.cm_done && time_reached(missile.t, missile.T - CM_LEAD)) {
       missile.cm_done = true;
       if (aimed_at_aircraft(missile)) {
-        if (Aircraft* craft = aircraft_by_id(missile.target_id)) _auto_cm_air(*craft, missile.seeker);
+        if (Aircraft* craft = _live(missile.target_id)) _auto_cm_air(*craft, missile.seeker);
       } else if (missile.target_kind == "heli") {
         _auto_cm_heli(missile.target_unit, missile.seeker);
       }
@@ -162,7 +102,7 @@ void AirOperations::_resolve_missile(const AirMissile& missile) {
   bool decoys = false;
   double stealth = 1.0;
   if (aimed_at_aircraft(missile)) {
-    craft = aircraft_by_id(missile.target_id);
+    craft = _live(missile.target_id);
     if (!craft) return;
     decoys = (ir ? craft->flare_t : craft->chaff_t) > 0.0;
     stealth = craft->stealth;

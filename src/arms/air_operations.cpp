@@ -99,26 +99,30 @@ int AirOperations::_inflight_count(int team, std::string_view type_id) const {
   }));
 }
 
-int AirOperations::available_count(int team, std::string_view type_id) {
-  _prune_fleet();
+// Airframes whose rearm time has passed count as ready, whether or not the tick has pruned them yet.
+int AirOperations::available_count(int team, std::string_view type_id) const {
   const FleetEntry* entry = fleet_entry(team, type_id);
   if (!entry) return 0;
-  return std::max(0, entry->total - entry->lost - static_cast<int>(entry->returning.size()) -
-                         _inflight_count(team, type_id));
+  const auto rearming = std::count_if(entry->returning.begin(), entry->returning.end(),
+                                      [&](double ready) { return ready > game_->clock; });
+  return std::max(0, entry->total - entry->lost - static_cast<int>(rearming) - _inflight_count(team, type_id));
 }
 
-double AirOperations::rearm_eta(int team, std::string_view type_id) {
-  _prune_fleet();
+double AirOperations::rearm_eta(int team, std::string_view type_id) const {
   const FleetEntry* entry = fleet_entry(team, type_id);
-  if (!entry || entry->returning.empty()) return 0.0;
-  return std::max(0.0, *std::min_element(entry->returning.begin(), entry->returning.end()) - game_->clock);
+  if (!entry) return 0.0;
+  double soonest = 0.0;
+  for (double ready : entry->returning) {
+    if (ready > game_->clock && (soonest == 0.0 || ready - game_->clock < soonest)) soonest = ready - game_->clock;
+  }
+  return soonest;
 }
 
 double AirOperations::_launch_cost(int team, const UnitType& type) const {
   return type.cost.value_or(200.0) * game_->attacker_buff_mul("air_cost_mul", team);
 }
 
-std::vector<AirOption> AirOperations::get_options(int team) {
+std::vector<AirOption> AirOperations::get_options(int team) const {
   std::vector<AirOption> options;
   if (!game_ || !game_->map_data) return options;
   std::vector<std::string> offered;
@@ -150,7 +154,7 @@ std::vector<AirOption> AirOperations::get_options(int team) {
   return options;
 }
 
-LaunchCheck AirOperations::check_launch(int team, std::string_view type_id, std::string_view loadout_id) {
+LaunchCheck AirOperations::check_launch(int team, std::string_view type_id, std::string_view loadout_id) const {
   auto refuse = [](std::string error) { return LaunchCheck{false, std::move(error), 0.0, nullptr, nullptr}; };
   if (!game_) return refuse("未初始化");
   if (game_->ended) return refuse("战斗已结束");
@@ -170,7 +174,7 @@ LaunchCheck AirOperations::check_launch(int team, std::string_view type_id, std:
   return {true, "", cost, type, &*loadout};
 }
 
-ArmAnswer AirOperations::can_launch(int team, std::string_view type_id, std::string_view loadout_id) {
+ArmAnswer AirOperations::can_launch(int team, std::string_view type_id, std::string_view loadout_id) const {
   const LaunchCheck check = check_launch(team, type_id, loadout_id);
   return {check.ok, check.error};
 }
@@ -196,6 +200,7 @@ AirCorridor AirOperations::_corridor(int team) const {
 
 LaunchResult AirOperations::launch_sortie(int team, std::string_view type_id, std::string_view loadout_id, double x,
                                           double z) {
+  _prune_fleet();
   const LaunchCheck check = check_launch(team, type_id, loadout_id);
   if (!check.ok) return {false, check.error, nullptr, 0.0};
   game_->_team_spend(team, check.cost);

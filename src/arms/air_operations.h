@@ -19,6 +19,7 @@
 #include "sim/air_stats.h"
 #include "sim/aircraft.h"
 #include "sim/battle_arm.h"
+#include "sim/digest_lists.h"
 #include "sim/emitter_info.h"
 
 namespace quarn {
@@ -34,22 +35,22 @@ class AirOperations : public AirArm {
   void clear();
 
   // ---- Fleet and sorties.
-  std::vector<AirOption> get_options(int team) override;
-  int available_count(int team, std::string_view type_id) override;
-  double rearm_eta(int team, std::string_view type_id) override;
-  LaunchCheck check_launch(int team, std::string_view type_id, std::string_view loadout_id);
+  std::vector<AirOption> get_options(int team) const override;
+  int available_count(int team, std::string_view type_id) const override;
+  double rearm_eta(int team, std::string_view type_id) const override;
+  LaunchCheck check_launch(int team, std::string_view type_id, std::string_view loadout_id) const;
   LaunchResult launch_sortie(int team, std::string_view type_id, std::string_view loadout_id, double x,
                             double z) override;
-  ArmAnswer can_launch(int team, std::string_view type_id, std::string_view loadout_id) override;
+  ArmAnswer can_launch(int team, std::string_view type_id, std::string_view loadout_id) const override;
   ArmAnswer launch(int team, std::string_view type_id, std::string_view loadout_id, double x, double z) override;
   AirCorridor _corridor(int team) const;
   const FleetEntry* fleet_entry(int team, std::string_view type_id) const;
   AirStats get_stats(int team) const override;
 
   // ---- Aircraft and orders.
-  Aircraft* aircraft_by_id(std::string_view id) const override;
-  std::vector<Aircraft*> get_aircraft(int team = -1) const override;
-  Aircraft* get_selected_air() const override;
+  const Aircraft* aircraft_by_id(std::string_view id) const override;
+  std::vector<const Aircraft*> get_aircraft(int team = -1) const override;
+  const Aircraft* get_selected_air() const override;
   bool select(std::string_view aircraft_id) override;
   void deselect() override { selected_ = ""; }
   std::string selected_id() const override { return selected_; }
@@ -83,7 +84,7 @@ class AirOperations : public AirArm {
   void _launch_missile(AirMissile missile);
   // Puts a bomb or rocket in the air; a bomb with a release point takes its trail id here.
   void _release_bomb(AirBomb bomb);
-  std::vector<double> state_values() const override;
+  void digest(StateDigest& into) const override;
 
   // ---- Missions: strike, patrol and radar hunting; the releases of their weapons.
   void _tick_strike(Aircraft& craft, double dt);
@@ -114,6 +115,8 @@ class AirOperations : public AirArm {
   void _warn_rwr_heli(Unit& unit, std::string_view seeker);
 
  private:
+  friend struct DigestLists<AirOperations>;
+
   bool _is_enemy(int a, int b) const;
   bool _player_ctrl(int team) const;
   void _add_log(int team, std::string_view text);
@@ -124,6 +127,8 @@ class AirOperations : public AirArm {
   double _launch_cost(int team, const UnitType& type) const;
   GroundPoint _clamp_aim(double x, double z) const;
   Aircraft* _in_air(std::string_view id) const;
+  // A live aircraft, for the rules that change it.
+  Aircraft* _live(std::string_view id) const;
   void _remove_aircraft(Aircraft& craft);
   // Missions: no target held, fly to the aim and circle it.
   void _steer_pattern(Aircraft& craft, double dt);
@@ -161,5 +166,27 @@ class AirOperations : public AirArm {
   // Numbers missile and bomb trails; only shown effects depend on it.
   int trail_nid_ = 0;
 };
+
+template <>
+struct DigestLists<AirOperations> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("aircraft_", &AirOperations::aircraft_);
+    field("fleet_", &AirOperations::fleet_);
+    field("team_stats_", &AirOperations::team_stats_);
+    field("nid_", &AirOperations::nid_);
+    field("in_flight_", &AirOperations::in_flight_);
+    field("bombs_", &AirOperations::bombs_);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&& field) {
+    field("game_", &AirOperations::game_, "the battle it belongs to");
+    field("selected_", &AirOperations::selected_, "the local selection");
+    field("trail_nid_", &AirOperations::trail_nid_,
+          "numbers missile and bomb trails, taken only where effects are shown");
+  }
+};
+// AirOperations is no aggregate: its size stands in for a count of its fields.
+static_assert(size_as_listed<AirOperations, 496>());
 
 }  // namespace quarn

@@ -112,7 +112,7 @@ void AirOperations::_fire_aam(Aircraft& craft, const AirWeapon& weapon, const Ai
   _launch_missile(std::move(missile));
   game_->_sfx("missile_launch", 0.55, GroundPoint{craft.x, craft.z}, 1700.0);
   if (target.kind == "plane") {
-    if (Aircraft* other = aircraft_by_id(target.id)) _warn_rwr_air(*other, seeker);
+    if (Aircraft* other = _live(target.id)) _warn_rwr_air(*other, seeker);
   } else if (target.unit) {
     _warn_rwr_heli(*target.unit, seeker);
   }

@@ -9,6 +9,7 @@
 #include "sim/cover.h"
 #include "sim/game.h"
 #include "sim/map_data.h"
+#include "sim/state_digest.h"
 
 namespace quarn {
 namespace {
@@ -133,6 +134,10 @@ void BuildingDamage::reset() {
   ruin_nodes_.clear();
   if (cover_) cover_->reset_dynamic_state();
   if (world_) world_->clear_ruins();
+}
+
+void BuildingDamage::digest(StateDigest& into) const {
+  into.add_fields(*this);
 }
 
 void BuildingDamage::flush() {

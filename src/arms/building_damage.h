@@ -9,6 +9,7 @@
 
 #include "arms/building_hit_result.h"
 #include "sim/battle_arm.h"
+#include "sim/digest_lists.h"
 
 namespace quarn {
 
@@ -30,6 +31,7 @@ class BuildingDamage : public BattleArm {
 
   void setup(Game& game) override;
   void tick(double) override {}
+  void digest(StateDigest& into) const override;
   void damage_at(double x, double z, double power, bool support, std::string_view ammo,
                  double building_radius_mul) override;
 
@@ -52,6 +54,8 @@ class BuildingDamage : public BattleArm {
   static double shock_radius(double w, double d, double h);
 
  private:
+  friend struct DigestLists<BuildingDamage>;
+
   struct Building {
     double x, z, w, d, rot, h;
   };
@@ -92,5 +96,43 @@ class BuildingDamage : public BattleArm {
   int stamp_ = 0;
   int uploads_ = 0;
 };
+
+template <>
+struct DigestLists<BuildingDamage> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("enabled_", &BuildingDamage::enabled_);
+    field("count_", &BuildingDamage::count_);
+    field("hp_", &BuildingDamage::hp_);
+    field("state_", &BuildingDamage::state_);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&& field) {
+    field("game_", &BuildingDamage::game_, "the battle it belongs to");
+    field("map_data_", &BuildingDamage::map_data_, "a service the battle hands over");
+    field("cover_", &BuildingDamage::cover_, "a service the battle hands over");
+    field("vfx_", &BuildingDamage::vfx_, "a service the battle hands over");
+    field("world_", &BuildingDamage::world_, "a service the battle hands over");
+    field("built_map_", &BuildingDamage::built_map_, "names the map the static tables were built for");
+    field("max_hp_", &BuildingDamage::max_hp_,
+          "a static table, built from the map's buildings alike on every client");
+    field("destructible_", &BuildingDamage::destructible_,
+          "a static table, built from the map's buildings alike on every client");
+    field("seeds_", &BuildingDamage::seeds_, "the look of the damage drawn");
+    field("visit_stamp_", &BuildingDamage::visit_stamp_,
+          "marks the buildings one search has seen; each search takes a new mark");
+    field("grid_", &BuildingDamage::grid_, "the lookup of buildings by cell, built from the map");
+    field("base_data_", &BuildingDamage::base_data_, "the damage texture drawn");
+    field("damage_image_", &BuildingDamage::damage_image_, "the damage texture drawn");
+    field("ruin_nodes_", &BuildingDamage::ruin_nodes_, "the ruins drawn");
+    field("dirty_", &BuildingDamage::dirty_, "a texture upload pending");
+    field("chain_depth_", &BuildingDamage::chain_depth_, "zero outside a blast");
+    field("stamp_", &BuildingDamage::stamp_,
+          "marks the buildings one search has seen; each search takes a new mark");
+    field("uploads_", &BuildingDamage::uploads_, "counts texture uploads");
+  }
+};
+// BuildingDamage is no aggregate: its size stands in for a count of its fields.
+static_assert(size_as_listed<BuildingDamage, 408>());
 
 }  // namespace quarn

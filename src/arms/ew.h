@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "arms/ew_mode_def.h"
+#include "sim/digest_lists.h"
 #include "sim/esm_track.h"
 #include "sim/ew_arm.h"
 
@@ -36,9 +37,9 @@ class ElectronicWarfare : public EwArm {
   std::vector<EwEmitter> get_emitters() const override { return emitters; }
   EwTeamStats get_team_stats(int team) const override;
   std::string get_status_text(int team) const override;
-  std::vector<IntelContact*> get_intel_contacts(int team) override;
+  std::vector<const IntelContact*> get_intel_contacts(int team) const override;
   IntelContact* _find_intel_contact(int team, std::string_view src_id) override;
-  std::vector<double> state_values() const override;
+  void digest(StateDigest& into) const override;
 
   bool _is_enemy(int a, int b) const;
   bool _is_player_ctrl(int team) const;
@@ -51,6 +52,8 @@ class ElectronicWarfare : public EwArm {
   std::vector<IntelContact> intel_contacts;
 
  private:
+  friend struct DigestLists<ElectronicWarfare>;
+
   // An emission heard by listeners this step.
   struct Signal {
     Unit* unit = nullptr;
@@ -80,5 +83,22 @@ class ElectronicWarfare : public EwArm {
   Game* game_ = nullptr;
   std::map<int, EwTeamStats> stats_;
 };
+
+template <>
+struct DigestLists<ElectronicWarfare> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("emitters", &ElectronicWarfare::emitters);
+    field("esm_tracks", &ElectronicWarfare::esm_tracks);
+    field("intel_contacts", &ElectronicWarfare::intel_contacts);
+    field("stats_", &ElectronicWarfare::stats_);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&& field) {
+    field("game_", &ElectronicWarfare::game_, "the battle it belongs to");
+  }
+};
+// ElectronicWarfare is no aggregate: its size stands in for a count of its fields.
+static_assert(size_as_listed<ElectronicWarfare, 136>());
 
 }  // namespace quarn

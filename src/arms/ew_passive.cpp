@@ -7,6 +7,7 @@
 #include "arms/fire_support.h"
 #include "sim/battle_time.h"
 #include "sim/game.h"
+#include "sim/state_digest.h"
 
 namespace quarn {
 
@@ -138,9 +139,9 @@ void ElectronicWarfare::_tick_contacts(double dt) {
   }
 }
 
-std::vector<IntelContact*> ElectronicWarfare::get_intel_contacts(int team) {
-  std::vector<IntelContact*> contacts;
-  for (IntelContact& contact : intel_contacts) {
+std::vector<const IntelContact*> ElectronicWarfare::get_intel_contacts(int team) const {
+  std::vector<const IntelContact*> contacts;
+  for (const IntelContact& contact : intel_contacts) {
     if (contact.team == team && contact.ttl > 0.0) contacts.push_back(&contact);
   }
   return contacts;
@@ -153,20 +154,8 @@ IntelContact* ElectronicWarfare::_find_intel_contact(int team, std::string_view 
   return it == intel_contacts.end() ? nullptr : &*it;
 }
 
-// Units by nid; the source id is left out, being an address that differs between programs.
-std::vector<double> ElectronicWarfare::state_values() const {
-  std::vector<double> values;
-  for (const EsmTrack& track : esm_tracks) {
-    values.insert(values.end(),
-                  {static_cast<double>(track.listener ? track.listener->nid : 0),
-                   static_cast<double>(track.signal ? track.signal->nid : 0), track.elapsed, track.refine_t});
-  }
-  values.push_back(-1.0);
-  for (const IntelContact& contact : intel_contacts) {
-    values.insert(values.end(), {static_cast<double>(contact.team), contact.x, contact.z, contact.ttl,
-                                 contact.sigma, contact.t, static_cast<double>(contact.refine_count)});
-  }
-  return values;
+void ElectronicWarfare::digest(StateDigest& into) const {
+  into.add_fields(*this);
 }
 
 }  // namespace quarn

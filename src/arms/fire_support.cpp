@@ -82,22 +82,24 @@ void FireSupport::setup(Game& game) {
   }
 }
 
-std::vector<OffmapAsset*> FireSupport::get_offmap_assets(int team) {
-  std::vector<OffmapAsset*> list;
+std::vector<const OffmapAsset*> FireSupport::get_offmap_assets(int team) const {
+  std::vector<const OffmapAsset*> list;
   const auto it = offmap_.find(team);
   if (it == offmap_.end()) return list;
-  for (OffmapAsset& asset : it->second) list.push_back(&asset);
+  for (const OffmapAsset& asset : it->second) list.push_back(&asset);
   return list;
 }
 
 OffmapAsset* FireSupport::get_asset_by_id(int team, std::string_view asset_id) {
-  for (OffmapAsset* asset : get_offmap_assets(team)) {
-    if (asset->id == asset_id) return asset;
+  const auto it = offmap_.find(team);
+  if (it == offmap_.end()) return nullptr;
+  for (OffmapAsset& asset : it->second) {
+    if (asset.id == asset_id) return &asset;
   }
   return nullptr;
 }
 
-std::vector<UnitAsset> FireSupport::get_unit_assets(int team) {
+std::vector<UnitAsset> FireSupport::get_unit_assets(int team) const {
   std::vector<UnitAsset> list;
   if (!game_) return list;
   for (Unit& unit : game_->units) {

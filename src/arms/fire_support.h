@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/digest_lists.h"
 #include "sim/ew_arm.h"
 #include "sim/fire_support_arm.h"
 #include "sim/radar_event.h"
@@ -32,9 +33,9 @@ class FireSupport : public FireSupportArm {
   void tick(double dt) override;
 
   // ---- Assets and shared routines.
-  std::vector<OffmapAsset*> get_offmap_assets(int team) override;
+  std::vector<const OffmapAsset*> get_offmap_assets(int team) const override;
   OffmapAsset* get_asset_by_id(int team, std::string_view asset_id) override;
-  std::vector<UnitAsset> get_unit_assets(int team) override;
+  std::vector<UnitAsset> get_unit_assets(int team) const override;
   const MunitionDef* _def_of(std::string_view mun) const override;
   bool _is_enemy(int a, int b) const;
   bool _is_player_ctrl(int team) const;
@@ -78,7 +79,7 @@ class FireSupport : public FireSupportArm {
   // ---- Supply, illumination, radio log and statistics.
   bool is_near_supply(const Unit* unit) const override;
   bool _near_supply(int team, double x, double z) const;
-  std::vector<GroundPoint> get_supply_points(int team) override;
+  std::vector<GroundPoint> get_supply_points(int team) const override;
   void add_illum(double x, double z, double r, double duration) override;
   bool _in_illum(double x, double z) const override;
   std::vector<IllumZone> get_illum_zones() const override;
@@ -86,7 +87,7 @@ class FireSupport : public FireSupportArm {
   std::vector<RadioLogEntry> get_log(int team, int limit = 8) const override;
   void _team_stat_add(int team, int SupportTeamStats::*key, int amount = 1);
   SupportTeamStats get_team_stats(int team) const override;
-  std::vector<double> state_values() const override;
+  void digest(StateDigest& into) const override;
 
   // ---- Jamming against a team (0..1) from the electronic-warfare object.
   double _radar_jam(const Unit& radar) const;
@@ -103,6 +104,8 @@ class FireSupport : public FireSupportArm {
   std::deque<RadioLogEntry> log_entries;
 
  private:
+  friend struct DigestLists<FireSupport>;
+
   // A checked request up to its target: the preview and the base accuracy radius b.
   struct Resolved {
     FirePreview preview;
@@ -139,5 +142,29 @@ class FireSupport : public FireSupportArm {
   std::map<int, SupportTeamStats> stats_;
   int mission_seq_ = 1;
 };
+
+template <>
+struct DigestLists<FireSupport> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("offmap_", &FireSupport::offmap_);
+    field("missions", &FireSupport::missions);
+    field("history", &FireSupport::history);
+    field("radar_events", &FireSupport::radar_events);
+    field("cb_contacts", &FireSupport::cb_contacts);
+    field("warnings", &FireSupport::warnings);
+    field("illum_zones", &FireSupport::illum_zones);
+    field("stats_", &FireSupport::stats_);
+    field("mission_seq_", &FireSupport::mission_seq_);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&& field) {
+    field("game_", &FireSupport::game_, "the battle it belongs to");
+    field("log_entries", &FireSupport::log_entries,
+          "the radio log the HUD shows; some lines go to the player's own team on its client only");
+  }
+};
+// FireSupport is no aggregate: its size stands in for a count of its fields.
+static_assert(size_as_listed<FireSupport, 344>());
 
 }  // namespace quarn

@@ -5,6 +5,7 @@
 #include "arms/fire_support_tables.h"
 #include "sim/battle_time.h"
 #include "sim/game.h"
+#include "sim/state_digest.h"
 
 namespace quarn {
 
@@ -34,7 +35,7 @@ bool FireSupport::is_near_supply(const Unit* unit) const {
   return unit && !unit->dead && _near_supply(unit->team, unit->x, unit->z);
 }
 
-std::vector<GroundPoint> FireSupport::get_supply_points(int team) {
+std::vector<GroundPoint> FireSupport::get_supply_points(int team) const {
   std::vector<GroundPoint> points;
   if (!game_) return points;
   if (Game::_is_attacker(team)) return {game_->rally};
@@ -105,40 +106,6 @@ SupportTeamStats FireSupport::get_team_stats(int team) const {
   return it == stats_.end() ? SupportTeamStats{} : it->second;
 }
 
-std::vector<double> FireSupport::state_values() const {
-  std::vector<double> values{static_cast<double>(mission_seq_)};
-  for (const auto& [team, assets] : offmap_) {
-    for (const OffmapAsset& asset : assets) {
-      values.push_back(asset.cooldown);
-      for (const auto& [key, stock] : asset.stocks) values.push_back(stock);
-    }
-  }
-  for (const auto* list : {&missions, &history}) {
-    values.push_back(static_cast<double>(list->size()));
-    for (const auto& mission : *list) {
-      for (double v : {mission->tx, mission->tz, mission->end_t, static_cast<double>(mission->next_i),
-                       static_cast<double>(mission->impacts), static_cast<double>(mission->hits_so_far),
-                       static_cast<double>(mission->kills_so_far), static_cast<double>(mission->intercepted_count)}) {
-        values.push_back(v);
-      }
-      for (const FireShot& shot : mission->shots) {
-        for (double v : {shot.launch_t, shot.cep, shot.sheaf.x, shot.sheaf.z}) values.push_back(v);
-      }
-    }
-  }
-  for (const RadarEvent& event : radar_events) {
-    for (double v : {event.x, event.z, event.t_detect}) values.push_back(v);
-  }
-  for (const CbContact& contact : cb_contacts) {
-    for (double v : {contact.x, contact.z, contact.ttl}) values.push_back(v);
-  }
-  for (const RadarWarning& warning : warnings) {
-    for (double v : {warning.x, warning.z, warning.warn_t, warning.delivered ? 1.0 : 0.0}) values.push_back(v);
-  }
-  for (const IllumZone& zone : illum_zones) {
-    for (double v : {zone.x, zone.z, zone.r, zone.ttl}) values.push_back(v);
-  }
-  return values;
-}
+void FireSupport::digest(StateDigest& into) const { into.add_fields(*this); }
 
 }  // namespace quarn

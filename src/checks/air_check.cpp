@@ -152,13 +152,13 @@ class AirCheck : public HeadlessScenario {
   bool missiles_in_flight() const { return air() && !air()->missiles().empty(); }
   int available(std::string_view type_id) const { return air() ? air()->available_count(0, type_id) : 0; }
   std::string first_aircraft_text(int team) const {
-    const auto list = air() ? air()->get_aircraft(team) : std::vector<Aircraft*>{};
+    const auto list = air() ? air()->get_aircraft(team) : std::vector<const Aircraft*>{};
     return list.empty() ? "none" : list.front()->type_id + "/" + list.front()->loadout_id;
   }
   // One planner call for team 1 with its computer state; what team 1 flies afterwards.
-  std::vector<Aircraft*> plan_once(AiTeamState& state) {
+  std::vector<const Aircraft*> plan_once(AiTeamState& state) {
     game_._tick_ai_air(1, state);
-    return air() ? air()->get_aircraft(1) : std::vector<Aircraft*>{};
+    return air() ? air()->get_aircraft(1) : std::vector<const Aircraft*>{};
   }
   AiTeamState& single_computer_state(double money, double air_cd) {
     game_.ai_states.clear();
@@ -546,7 +546,7 @@ void AirCheck::planner_strike() {
     }
   }
   AiTeamState& state = single_computer_state(2000, 0);
-  const std::vector<Aircraft*> flying = plan_once(state);
+  const std::vector<const Aircraft*> flying = plan_once(state);
   const std::string loadout = flying.size() == 1 ? flying.front()->loadout_id : "";
   check("AI launches strike sortie against spotted ground cluster",
         flying.size() == 1 && (loadout == "cas" || loadout == "strike") && state.money < 2000 &&
@@ -560,7 +560,7 @@ void AirCheck::planner_patrol() {
   const GroundPoint o = objective0();
   const Sortie& own = launch(0, "us_f35", "cap", spot(o.x + 200, o.z + 100));
   AiTeamState& state = single_computer_state(2000, 0);
-  const std::vector<Aircraft*> flying = plan_once(state);
+  const std::vector<const Aircraft*> flying = plan_once(state);
   check("AI scrambles CAP fighter against enemy aircraft",
         own.ok && flying.size() == 1 && flying.front()->loadout_id == "cap" && state.money < 2000,
         fmt::format("n={} type={}", flying.size(), first_aircraft_text(1)));
@@ -572,7 +572,7 @@ void AirCheck::planner_radar_hunt() {
   const GroundPoint o = objective0();
   spawn_deployed("us_cbr", spot(o.x + 150, o.z + 90), 0);
   AiTeamState& state = single_computer_state(2000, 0);
-  const std::vector<Aircraft*> flying = plan_once(state);
+  const std::vector<const Aircraft*> flying = plan_once(state);
   check("AI launches SEAD sortie against active radar emitter",
         flying.size() == 1 && flying.front()->loadout_id == "sead" && state.money < 2000,
         fmt::format("n={} type={}", flying.size(), first_aircraft_text(1)));

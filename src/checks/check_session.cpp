@@ -22,9 +22,13 @@ Result CheckSession::load_map(std::string_view map_id) {
   return Result::success();
 }
 
-UserFileBackup CheckSession::backup_settings() { return UserFileBackup(settings_file_path()); }
+UserFileBackup CheckSession::backup_settings() {
+  return UserFileBackup({settings_file_path()});
+}
 
-UserFileBackup CheckSession::backup_decks() { return UserFileBackup(decks_file_path()); }
+UserFileBackup CheckSession::backup_decks() {
+  return UserFileBackup({decks_file_path(), decks_backup_path()});
+}
 
 GroundPoint CheckSession::find_open_spot(double cx, double cz) const { return quarn::find_open_spot(cover, cx, cz); }
 

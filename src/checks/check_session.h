@@ -27,7 +27,8 @@ class CheckSession {
   // Loads the map and builds its cover and path grids (the finer city settings for a map with meta).
   Result load_map(std::string_view map_id);
 
-  // Backups of the per-user settings and decks files, to restore after the checks that write them.
+  // Backups of the per-user settings file, and of the decks file with the copy a save keeps of an unusable
+  // one, to restore after the checks that write them.
   static UserFileBackup backup_settings();
   static UserFileBackup backup_decks();
 

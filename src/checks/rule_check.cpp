@@ -202,7 +202,7 @@ void RuleCheck::cook_off() {
     shot.dmg = 1;
     shot.outcome = "pen";
     shot.tclass = "armor";
-    shot.ammo = "AP";
+    shot.ammo = std::string("AP");  // a whole string: GCC 12's optimiser warns falsely on the literal here
     game_._hit_target(p_tank_, *tank, shot);
     cooked = tank->rounds <= 0;
     tank->dead = true;
@@ -491,7 +491,8 @@ void RuleCheck::battle_ends() {
 }
 
 void RuleCheck::computer_difficulty() {
-  const std::string kept = BattleSettings::_load_string_setting("ai_diff", "normal");
+  // The difficulty reaches the set-up through the settings file, which is put back as it was afterwards.
+  const UserFileBackup settings = CheckSession::backup_settings();
   BattleSettings::_save_string_setting("ai_diff", "easy");
   game_.setup_match(700, "us");
   const Unit* red = first_of("", 1);
@@ -508,7 +509,7 @@ void RuleCheck::computer_difficulty() {
   check("ai reinforces during deploy on hard",
         red_after > red_before && yellow_after > yellow_before && near(game_.ai_conf->maxUnits, 26, 0.01),
         fmt::format("red {}->{} yellow {}->{}", red_before, red_after, yellow_before, yellow_after));
-  BattleSettings::_save_string_setting("ai_diff", kept);
+  settings.restore();
 }
 
 void RuleCheck::computer_transports() {

@@ -41,8 +41,16 @@ void run_soaktest(CheckSession& session) {
   CheckPrinter& printer = session.printer;
   printer.start();
   for (const SoakBattle& battle : kBattles) {
-    BattleSettings::_save_string_setting("ai_diff", battle.difficulty);
+    // The set-up reads the difficulty from the settings file: a battle it does not reach is not played.
+    const bool saved = BattleSettings::_save_string_setting("ai_diff", battle.difficulty);
     game.setup_match(battle.seed, battle.side);
+    if (!saved || game.ai_diff != battle.difficulty) {
+      printer.result(
+          fmt::format("SOAKTEST {}/{} not played: the settings file did not take ai_diff={} (set up at {})",
+                      battle.side, battle.difficulty, battle.difficulty, game.ai_diff),
+          false);
+      continue;
+    }
     game.start_fight();
     double t = 0.0;
     while (t < Game::MATCH_TIME && !game.ended) {

@@ -327,7 +327,9 @@ void SupportCheck::computer_fire_missions() {
     gun->deployed = false;
   }
   if (support_) {
-    for (OffmapAsset* battery : support_->get_offmap_assets(1)) battery->cooldown = 999;
+    for (const OffmapAsset* battery : support_->get_offmap_assets(1)) {
+      support_->get_asset_by_id(1, battery->id)->cooldown = 999;
+    }
   }
   defender.support_cd = 0;
   defender.money = 500;

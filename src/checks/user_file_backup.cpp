@@ -1,7 +1,6 @@
 #include "checks/user_file_backup.h"
 
 #include <system_error>
-#include <utility>
 
 #include "core/files.h"
 
@@ -16,21 +15,27 @@ bool exists_here(const std::filesystem::path& path) {
 
 }  // namespace
 
-UserFileBackup::UserFileBackup(std::filesystem::path path)
-    : path_(std::filesystem::absolute(std::move(path))),
-      existed_(exists_here(path_)),
-      bytes_(read_file(path_)) {}
+UserFileBackup::UserFileBackup(const std::vector<std::filesystem::path>& paths) {
+  for (const std::filesystem::path& path : paths) {
+    const std::filesystem::path absolute = std::filesystem::absolute(path);
+    files_.push_back({absolute, exists_here(absolute), read_file(absolute)});
+  }
+}
 
 bool UserFileBackup::restore() const {
-  if (bytes_) {
-    return write_file_atomic(path_, *bytes_).ok;
+  bool all = true;
+  for (const Kept& file : files_) {
+    if (file.bytes) {
+      all = write_file_atomic(file.path, *file.bytes).ok && all;
+    } else if (file.existed) {
+      all = false;
+    } else {
+      std::error_code error;
+      std::filesystem::remove(file.path, error);
+      all = !error && all;
+    }
   }
-  if (existed_) {
-    return false;
-  }
-  std::error_code error;
-  std::filesystem::remove(path_, error);
-  return !error;
+  return all;
 }
 
 }  // namespace quarn

@@ -3,22 +3,26 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quarn {
 
-// Remembers a file's bytes, or that it did not exist, so that restore() puts it back exactly.
+// Remembers files' bytes, or that they did not exist, so that restore() puts them back exactly.
 class UserFileBackup {
  public:
-  explicit UserFileBackup(std::filesystem::path path);
+  explicit UserFileBackup(const std::vector<std::filesystem::path>& paths);
 
-  // Writes the old bytes back, or deletes the file when it did not exist before. False on an I/O error,
-  // and when the old file could not be read: it is then left as it is rather than deleted.
+  // Writes each file's old bytes back, or deletes it when it did not exist before. False on an I/O error,
+  // and when an old file could not be read: that file is then left as it is rather than deleted.
   bool restore() const;
 
  private:
-  std::filesystem::path path_;
-  bool existed_ = false;
-  std::optional<std::string> bytes_;
+  struct Kept {
+    std::filesystem::path path;
+    bool existed = false;
+    std::optional<std::string> bytes;
+  };
+  std::vector<Kept> files_;
 };
 
 }  // namespace quarn

@@ -1,9 +1,12 @@
 #include "core/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -23,12 +26,51 @@ std::optional<std::string> read_file(const fs::path& path) {
   return std::move(buffer).str();
 }
 
+namespace {
+
+// A temporary is "<name>.tmp.<pid>.<n>" beside its target: unique to one call, and its writer's
+// process id tells whether that writer still runs.
+std::string temporary_prefix(const fs::path& path) { return path.filename().string() + ".tmp."; }
+
+bool writer_is_gone(pid_t pid) { return pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// Removes the target's temporaries left by writers that were killed mid-write.
+void remove_stale_temporaries(const fs::path& path) {
+  const std::string prefix = temporary_prefix(path);
+  std::error_code ec;
+  fs::directory_iterator it(path.has_parent_path() ? path.parent_path() : fs::path("."), ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const char* digits = name.data() + prefix.size();
+    pid_t pid = 0;
+    const auto [end, parse_error] = std::from_chars(digits, name.data() + name.size(), pid);
+    if (parse_error != std::errc() || *end != '.' || !writer_is_gone(pid)) continue;
+    std::error_code ignored;
+    fs::remove(it->path(), ignored);
+  }
+}
+
+// Creates a fresh temporary for the target; -1 with errno set when none can be made.
+int create_temporary(const fs::path& path, bool owner_only, fs::path& temp) {
+  static std::atomic<std::uint64_t> next{0};
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    temp = path;
+    temp += fmt::format(".tmp.{}.{}", ::getpid(), next++);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, owner_only ? 0600 : 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+}  // namespace
+
 Result write_file_atomic(const fs::path& path, std::string_view bytes, bool owner_only) {
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-  fs::path temp = path;
-  temp += fmt::format(".tmp{}", ::getpid());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, owner_only ? 0600 : 0644);
+  remove_stale_temporaries(path);
+  fs::path temp;
+  const int fd = create_temporary(path, owner_only, temp);
   if (fd < 0) return Result::failure(fmt::format("无法写入文件 {}: {}", path.string(), std::strerror(errno)));
   const char* data = bytes.data();
   std::size_t left = bytes.size();
@@ -44,7 +86,8 @@ Result write_file_atomic(const fs::path& path, std::string_view bytes, bool owne
     data += written;
     left -= static_cast<std::size_t>(written);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+  const bool synced = ::fsync(fd) == 0;
+  if (::close(fd) != 0 || !synced) {
     ::unlink(temp.c_str());
     return Result::failure(fmt::format("无法写入文件 {}", path.string()));
   }
@@ -71,6 +114,16 @@ fs::path data_dir() {
 
 fs::path data_path(std::string_view relative) { return data_dir() / fs::path(relative); }
 
+std::optional<std::string> data_dir_problem() {
+  // Every battle and screen needs the roster: a folder without it holds no game data.
+  constexpr std::string_view kRoster = "data/roster.json";
+  const fs::path folder = data_dir();
+  std::error_code ec;
+  if (fs::is_regular_file(folder / kRoster, ec)) return std::nullopt;
+  return fmt::format("no game data at {} ({} not found): set QUARN_DATA_DIR to the game's data folder",
+                     folder.string(), kRoster);
+}
+
 fs::path user_dir() {
   const std::string env = env_or_empty("QUARN_USER_DIR");
   if (!env.empty()) return env;
@@ -81,13 +134,5 @@ fs::path user_dir() {
 }
 
 fs::path user_path(std::string_view file_name) { return user_dir() / fs::path(file_name); }
-
-fs::path use_temporary_user_dir() {
-  if (!env_or_empty("QUARN_USER_DIR").empty()) return user_dir();
-  std::string pattern = (fs::temp_directory_path() / "quarn-user-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return user_dir();
-  ::setenv("QUARN_USER_DIR", pattern.c_str(), 1);
-  return pattern;
-}
 
 }  // namespace quarn

@@ -46,6 +46,19 @@ std::optional<double> json_finite(const Json& value) {
   return v;
 }
 
+std::optional<std::int64_t> json_integer(const Json& value) {
+  if (value.is_number_integer()) {
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
+      return std::nullopt;
+    }
+    return value.get<std::int64_t>();
+  }
+  const auto v = json_finite(value);
+  // 2^63 itself is out of range; every double below it converts exactly.
+  if (!v || std::trunc(*v) != *v || std::fabs(*v) >= 9223372036854775808.0) return std::nullopt;
+  return static_cast<std::int64_t>(*v);
+}
+
 std::optional<double> json_number(const Json& object, std::string_view key) {
   const Json* v = json_field(object, key);
   return v ? json_finite(*v) : std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ const Json* json_field(const Json& object, std::string_view key);
 
 // A finite number, else nothing (NaN and infinities never reach the rules).
 std::optional<double> json_finite(const Json& value);
+// A whole number that fits 64 bits (ids, counts and times from outside), else nothing.
+std::optional<std::int64_t> json_integer(const Json& value);
 
 template <typename T>
 T json_number_or(const Json& object, std::string_view key, T fallback) {

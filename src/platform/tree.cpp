@@ -1,6 +1,9 @@
 #include "platform/tree.h"
 
 #include <tuple>
+#include <variant>
+
+#include "platform/ui/canvas_layer.h"
 
 namespace quarn {
 
@@ -21,17 +24,21 @@ void visit_in_order(Node* node, std::vector<Ref<Node>>& out) {
   for (const auto& child : node->children()) visit_in_order(child.get(), out);
 }
 
+// Nodes are hit at the window point given in the units of their screen.
 struct HitSearch {
-  glm::vec2 point;
+  glm::vec2 window_point;
   Node* best = nullptr;
   std::tuple<int, int, std::size_t> best_key{};
   std::size_t sequence = 0;
 
-  void visit(Node* node, int layer, int z) {
+  void visit(Node* node, int layer, int z, glm::vec2 point) {
     if (!node->visible()) return;
     if (const auto order = node->layer_order()) {
       layer = *order;
       z = 0;
+      if (const CanvasLayer* screen = CanvasLayer::as_scaled(*node)) {
+        point = screen->to_screen(window_point);
+      }
     }
     z += node->z_index();
     const std::tuple<int, int, std::size_t> key{layer, z, sequence++};
@@ -41,9 +48,34 @@ struct HitSearch {
       best_key = key;
     }
     if (node->clips_children() && !inside) return;
-    for (const auto& child : node->children()) visit(child.get(), layer, z);
+    for (const auto& child : node->children()) visit(child.get(), layer, z, point);
   }
 };
+
+// The pointer event with its positions and motion in the units of `screen`.
+InputEvent on_screen(const InputEvent& event, const CanvasLayer& screen) {
+  InputEvent out = event;
+  std::visit(
+      [&screen](auto& e) {
+        if constexpr (requires { e.position; }) e.position = screen.to_screen(e.position);
+        if constexpr (requires { e.relative; }) e.relative = screen.to_screen(e.relative);
+      },
+      out.payload);
+  return out;
+}
+
+// Hands the event to `deliver` in the units of `node`'s screen; whether it was handled comes back.
+template <typename Deliver>
+void on_screen_of(const Node& node, InputEvent& event, Deliver&& deliver) {
+  const CanvasLayer* screen = CanvasLayer::screen_of(node);
+  if (!screen) {
+    deliver(event);
+    return;
+  }
+  InputEvent mapped = on_screen(event, *screen);
+  deliver(mapped);
+  event.handled = mapped.handled;
+}
 
 }  // namespace
 
@@ -219,11 +251,18 @@ void Tree::quit(int exit_code) {
 
 Node* Tree::hit_control(glm::vec2 point) const {
   HitSearch search{point};
-  search.visit(root_.get(), 0, 0);
+  search.visit(root_.get(), 0, 0, point);
   return search.best;
 }
 
 Node* Tree::deliver_to_controls(Node* target, InputEvent& event) {
+  // Target and the controls above it up to its layer share one screen.
+  Node* taker = nullptr;
+  on_screen_of(*target, event, [&](InputEvent& e) { taker = deliver_on_screen(target, e); });
+  return taker;
+}
+
+Node* Tree::deliver_on_screen(Node* target, InputEvent& event) {
   for (Node* node = target; node; node = node->parent()) {
     const MouseFilter filter = node->mouse_filter();
     if (filter != MouseFilter::Ignore) {
@@ -327,13 +366,18 @@ void Tree::handle_input(InputEvent event) {
   // A release clears its finger or button from every table whoever takes the event.
   track_pointers_before(event);
 
+  // Each node sees pointer positions in the units of its screen.
   const auto nodes = nodes_in_order();
   for (auto it = nodes.rbegin(); it != nodes.rend() && !event.handled; ++it) {
-    if (alive_in_tree(it->get())) (*it)->input(event);
+    if (Node* node = it->get(); alive_in_tree(node)) {
+      on_screen_of(*node, event, [node](InputEvent& e) { node->input(e); });
+    }
   }
   if (!event.handled) route_to_controls(event);
   for (auto it = nodes.rbegin(); it != nodes.rend() && !event.handled; ++it) {
-    if (alive_in_tree(it->get())) (*it)->unhandled_input(event);
+    if (Node* node = it->get(); alive_in_tree(node)) {
+      on_screen_of(*node, event, [node](InputEvent& e) { node->unhandled_input(e); });
+    }
   }
   release_pointers_after(event);
 }

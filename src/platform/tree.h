@@ -61,12 +61,14 @@ class Tree {
 
   // Sends one event through the tree: input() everywhere, then the controls (pointer events by
   // position or to the control that took the press; keys and text to the focused control), then
-  // unhandled_input(). Fingers and the mouse press are tracked whoever takes the event.
+  // unhandled_input(). Fingers and the mouse press are tracked whoever takes the event, in window
+  // pixels; nodes under a scaled canvas layer get positions in its units.
   void handle_input(InputEvent event);
   void set_focus(Node* control) { focus_ = control; }
   Node* focus() const { return focus_.get(); }
   // Fingers now down, by index, with their latest positions.
   const std::map<int, glm::vec2>& touches() const { return touches_; }
+  bool mouse_button_held() const { return mouse_buttons_held_ != 0; }
 
   // The window's close request: given to the scene root; quits with code 0 unless switched off.
   void request_close();
@@ -124,6 +126,8 @@ class Tree {
   Node* hit_control(glm::vec2 point) const;
   // Gives a pointer event to `target` and the controls above it; the one that takes it, or nothing.
   Node* deliver_to_controls(Node* target, InputEvent& event);
+  // The same with the event already in the units of `target`'s screen.
+  Node* deliver_on_screen(Node* target, InputEvent& event);
   void route_to_controls(InputEvent& event);
   void track_pointers_before(const InputEvent& event);
   void release_pointers_after(const InputEvent& event);

@@ -55,9 +55,20 @@ void Window::poll(Tree& tree) {
   while (SDL_PollEvent(&event)) input_.dispatch(event, tree);
 }
 
+// The display's refresh rate, 60 Hz where it does not say.
+double Window::refresh_rate() const {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+    return mode.refresh_rate;
+  }
+  return 60.0;
+}
+
 int Window::run(Tree& tree) {
-  // Where presenting does not wait for the display, frames never come faster than this.
-  constexpr double kShortestFrame = 1.0 / 240.0;
+  // Where presenting does not wait for the display (no vsync, a virtual display), frames are paced
+  // to its refresh rate instead, so an idle screen does not spin a core.
+  const double shortest_frame = 1.0 / refresh_rate();
   double last = program_time();
   while (!tree.quit_requested()) {
     poll(tree);
@@ -69,7 +80,7 @@ int Window::run(Tree& tree) {
     last = now;
     gl_->present();
     const double spent = program_time() - now;
-    if (spent < kShortestFrame) SDL_Delay(static_cast<Uint32>((kShortestFrame - spent) * 1000.0) + 1);
+    if (spent < shortest_frame) SDL_Delay(static_cast<Uint32>((shortest_frame - spent) * 1000.0));
   }
   return tree.exit_code();
 }

@@ -39,6 +39,7 @@ class Window {
 
  private:
   Window() = default;
+  double refresh_rate() const;
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<GlContext> gl_;

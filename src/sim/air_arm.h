@@ -23,10 +23,10 @@ namespace quarn {
 class AirArm : public BattleArm {
  public:
   // ---- Fleet and sorties.
-  virtual std::vector<AirOption> get_options(int /*team*/) { return {}; }
-  virtual int available_count(int /*team*/, std::string_view /*type_id*/) { return 0; }
-  virtual double rearm_eta(int /*team*/, std::string_view /*type_id*/) { return 0.0; }
-  virtual ArmAnswer can_launch(int /*team*/, std::string_view /*type_id*/, std::string_view /*loadout_id*/) {
+  virtual std::vector<AirOption> get_options(int /*team*/) const { return {}; }
+  virtual int available_count(int /*team*/, std::string_view /*type_id*/) const { return 0; }
+  virtual double rearm_eta(int /*team*/, std::string_view /*type_id*/) const { return 0.0; }
+  virtual ArmAnswer can_launch(int /*team*/, std::string_view /*type_id*/, std::string_view /*loadout_id*/) const {
     return {};
   }
   virtual ArmAnswer launch(int /*team*/, std::string_view /*type_id*/, std::string_view /*loadout_id*/, double /*x*/,
@@ -41,9 +41,9 @@ class AirArm : public BattleArm {
   virtual AirStats get_stats(int /*team*/) const { return {}; }
 
   // ---- Aircraft in the air and their orders; "" when none is selected.
-  virtual Aircraft* aircraft_by_id(std::string_view /*id*/) const { return nullptr; }
-  virtual std::vector<Aircraft*> get_aircraft(int /*team*/ = -1) const { return {}; }
-  virtual Aircraft* get_selected_air() const { return nullptr; }
+  virtual const Aircraft* aircraft_by_id(std::string_view /*id*/) const { return nullptr; }
+  virtual std::vector<const Aircraft*> get_aircraft(int /*team*/ = -1) const { return {}; }
+  virtual const Aircraft* get_selected_air() const { return nullptr; }
   virtual bool select(std::string_view /*aircraft_id*/) { return false; }
   virtual void deselect() {}
   virtual std::string selected_id() const { return {}; }
@@ -76,9 +76,6 @@ class AirArm : public BattleArm {
   // ---- The units hostile to a team that radiate now: radars and radar air defence in unit order,
   // then jammers.
   virtual std::vector<EmitterInfo> get_enemy_emitters(int /*team*/) const { return {}; }
-
-  // The rule-relevant state of its own for the battle's digest: aircraft, fleet, missiles and bombs.
-  virtual std::vector<double> state_values() const { return {}; }
 };
 
 }  // namespace quarn

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "sim/digest_lists.h"
+
 namespace quarn {
 
 struct Unit;
@@ -31,5 +33,34 @@ struct AirMissile {
   std::string id;                // trail id, given at the first drawn flight step
   double fx_t = 0.0;             // s to the next trail puff
 };
+
+template <>
+struct DigestLists<AirMissile> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("kind", &AirMissile::kind);
+    field("team", &AirMissile::team);
+    field("lch_team", &AirMissile::lch_team);
+    field("seeker", &AirMissile::seeker);
+    field("target_kind", &AirMissile::target_kind);
+    field("target_id", &AirMissile::target_id);
+    field("target_unit", &AirMissile::target_unit);
+    field("x", &AirMissile::x);
+    field("z", &AirMissile::z);
+    field("y0", &AirMissile::y0);
+    field("t", &AirMissile::t);
+    field("T", &AirMissile::T);
+    field("dmg", &AirMissile::dmg);
+    field("cm_done", &AirMissile::cm_done);
+    field("lost_lock", &AirMissile::lost_lock);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&& field) {
+    field("name", &AirMissile::name, "shown in messages only");
+    field("id", &AirMissile::id, "trail id, taken only where effects are shown");
+    field("fx_t", &AirMissile::fx_t, "the trail puffs drawn");
+  }
+};
+static_assert(every_field_listed<AirMissile>());
 
 }  // namespace quarn

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sim/digest_lists.h"
+
 namespace quarn {
 
 // A team's air counts for the match.
@@ -22,5 +24,31 @@ struct AirStats {
   int evaded = 0;
   bool operator==(const AirStats&) const = default;
 };
+
+template <>
+struct DigestLists<AirStats> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("sorties", &AirStats::sorties);
+    field("lost", &AirStats::lost);
+    field("crash", &AirStats::crash);
+    field("returns", &AirStats::returns);
+    field("bombs", &AirStats::bombs);
+    field("aam_fired", &AirStats::aam_fired);
+    field("arm_fired", &AirStats::arm_fired);
+    field("arm_hit", &AirStats::arm_hit);
+    field("arm_missed", &AirStats::arm_missed);
+    field("sam_fired", &AirStats::sam_fired);
+    field("heli_aam_fired", &AirStats::heli_aam_fired);
+    field("heli_rockets", &AirStats::heli_rockets);
+    field("heli_rearm_s", &AirStats::heli_rearm_s);
+    field("hits", &AirStats::hits);
+    field("kills", &AirStats::kills);
+    field("evaded", &AirStats::evaded);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&&) {}
+};
+static_assert(every_field_listed<AirStats>());
 
 }  // namespace quarn

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "sim/digest_lists.h"
+
 namespace quarn {
 
 struct Unit;
@@ -13,5 +15,18 @@ struct AirTarget {
   Unit* unit = nullptr;
   bool empty() const { return kind.empty(); }
 };
+
+template <>
+struct DigestLists<AirTarget> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("kind", &AirTarget::kind);
+    field("id", &AirTarget::id);
+    field("unit", &AirTarget::unit);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&&) {}
+};
+static_assert(every_field_listed<AirTarget>());
 
 }  // namespace quarn

@@ -5,6 +5,7 @@
 
 #include "sim/air_target.h"
 #include "sim/air_weapon.h"
+#include "sim/digest_lists.h"
 #include "sim/footprint.h"
 
 namespace quarn {
@@ -49,5 +50,53 @@ struct Aircraft {
   GroundPoint exit;
   double nav_toast_t = 0.0;
 };
+
+template <>
+struct DigestLists<Aircraft> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("id", &Aircraft::id);
+    field("team", &Aircraft::team);
+    field("type_id", &Aircraft::type_id);
+    field("loadout_id", &Aircraft::loadout_id);
+    field("mission", &Aircraft::mission);
+    field("x", &Aircraft::x);
+    field("y", &Aircraft::y);
+    field("z", &Aircraft::z);
+    field("heading", &Aircraft::heading);
+    field("speed", &Aircraft::speed);
+    field("cruise", &Aircraft::cruise);
+    field("turn", &Aircraft::turn);
+    field("alt", &Aircraft::alt);
+    field("hp", &Aircraft::hp);
+    field("max_hp", &Aircraft::max_hp);
+    field("fuel", &Aircraft::fuel);
+    field("max_fuel", &Aircraft::max_fuel);
+    field("flares", &Aircraft::flares);
+    field("chaff", &Aircraft::chaff);
+    field("flare_t", &Aircraft::flare_t);
+    field("chaff_t", &Aircraft::chaff_t);
+    field("stealth", &Aircraft::stealth);
+    field("weapons", &Aircraft::weapons);
+    field("aim", &Aircraft::aim);
+    field("state", &Aircraft::state);
+    field("target_unit", &Aircraft::target_unit);
+    field("target_air", &Aircraft::target_air);
+    field("dead", &Aircraft::dead);
+    field("rearm", &Aircraft::rearm);
+    field("exit", &Aircraft::exit);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&& field) {
+    field("loadout_name", &Aircraft::loadout_name, "shown name");
+    field("name", &Aircraft::name, "shown name");
+    field("rwr_type", &Aircraft::rwr_type, "set with rwr_t, on the owning player's client only");
+    field("rwr_t", &Aircraft::rwr_t,
+          "gates the owning player's missile-warning toast; set on that client only");
+    field("nav_toast_t", &Aircraft::nav_toast_t,
+          "gates the owning player's navigation-jamming toast; set on that client only");
+  }
+};
+static_assert(every_field_listed<Aircraft>());
 
 }  // namespace quarn

@@ -13,6 +13,7 @@ class AirArm;
 class EwArm;
 class FireSupportArm;
 class Game;
+class StateDigest;
 struct Unit;
 
 // One of the supporting-arms objects the battle creates on its first set-up and sets up again at
@@ -22,6 +23,8 @@ class BattleArm {
   virtual ~BattleArm() = default;
   virtual void setup(Game& game) = 0;
   virtual void tick(double dt) = 0;
+  // Puts the object's own rule state into the battle's digest; a stand-in without state adds nothing.
+  virtual void digest(StateDigest& /*digest*/) const {}
 
   // ---- What the battle's ordnance and order gateways ask; each object offers its own share.
   // Building damage: a blast at a ground point.
@@ -30,7 +33,7 @@ class BattleArm {
   // Fire support: a mission's round landed; an illumination zone; a team's supply points; a radio-log line.
   virtual void notify_impact(std::string_view /*mission_id*/, int /*hits*/, int /*kills*/) {}
   virtual void add_illum(double /*x*/, double /*z*/, double /*r*/, double /*duration*/) {}
-  virtual std::vector<GroundPoint> get_supply_points(int /*team*/) { return {}; }
+  virtual std::vector<GroundPoint> get_supply_points(int /*team*/) const { return {}; }
   virtual void add_log(std::string_view /*text*/, int /*team*/) {}
   // Electronic warfare: a jammer's mode; the living jammers of a team (-1: all), in unit order.
   virtual bool set_mode(Unit& /*unit*/, std::string_view /*mode*/) { return false; }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "sim/digest_lists.h"
+
 namespace quarn {
 
 struct Unit;
@@ -20,5 +22,26 @@ struct CbContact {
   double radar_jam = 0;
   double sigma = 13;  // m
 };
+
+template <>
+struct DigestLists<CbContact> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("team", &CbContact::team);
+    field("x", &CbContact::x);
+    field("z", &CbContact::z);
+    field("ttl", &CbContact::ttl);
+    field("max", &CbContact::max);
+    field("source", &CbContact::source);
+    field("mission_id", &CbContact::mission_id);
+    field("unit", &CbContact::unit);
+    field("t", &CbContact::t);
+    field("radar_jam", &CbContact::radar_jam);
+    field("sigma", &CbContact::sigma);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&&) {}
+};
+static_assert(every_field_listed<CbContact>());
 
 }  // namespace quarn

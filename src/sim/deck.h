@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/json_util.h"
+#include "sim/digest_lists.h"
 #include "sim/unit_type.h"
 
 namespace quarn {
@@ -137,5 +138,31 @@ Deck ensure_ew_unit(const Deck& deck, std::string_view side, const RosterView& r
 // the value is not a non-empty object or the normalised deck is over a cap.
 std::optional<Deck> read_stored_deck(const Json& stored, std::string_view side, const RosterView& roster);
 Json deck_to_json(const Deck& deck);
+
+template <>
+struct DigestLists<DeckCard> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("id", &DeckCard::id);
+    field("n", &DeckCard::n);
+    field("ammo", &DeckCard::ammo);
+    field("rounds", &DeckCard::rounds);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&&) {}
+};
+static_assert(every_field_listed<DeckCard>());
+
+template <>
+struct DigestLists<Deck> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("lists", &Deck::lists);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&&) {}
+};
+// Deck has a constructor, so its size stands in for a count of its fields.
+static_assert(size_as_listed<Deck, 48>());
 
 }  // namespace quarn

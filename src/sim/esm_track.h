@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sim/digest_lists.h"
+
 namespace quarn {
 
 struct Unit;
@@ -11,5 +13,19 @@ struct EsmTrack {
   double elapsed = 0;
   double refine_t = 0;
 };
+
+template <>
+struct DigestLists<EsmTrack> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("listener", &EsmTrack::listener);
+    field("signal", &EsmTrack::signal);
+    field("elapsed", &EsmTrack::elapsed);
+    field("refine_t", &EsmTrack::refine_t);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&&) {}
+};
+static_assert(every_field_listed<EsmTrack>());
 
 }  // namespace quarn

@@ -51,11 +51,9 @@ class EwArm : public BattleArm {
   virtual std::string mode_short(std::string_view /*mode*/) const { return {}; }
   virtual RgbColor mode_color(std::string_view /*mode*/) const { return {}; }
   // Passive contacts of exactly that team with time left, the live records.
-  virtual std::vector<IntelContact*> get_intel_contacts(int /*team*/) { return {}; }
+  virtual std::vector<const IntelContact*> get_intel_contacts(int /*team*/) const { return {}; }
   // A team's contact on an emitter (by its object id), or null.
   virtual IntelContact* _find_intel_contact(int /*team*/, std::string_view /*src_id*/) { return nullptr; }
-  // The rule-relevant state of its own for the battle's digest: passive tracks and contacts.
-  virtual std::vector<double> state_values() const { return {}; }
 };
 
 }  // namespace quarn

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "sim/digest_lists.h"
 #include "sim/footprint.h"
 
 namespace quarn {
@@ -14,5 +15,20 @@ struct FireShot {
   GroundPoint sheaf;          // offset of this round's aim from the target point, m
   double power = 0;
 };
+
+template <>
+struct DigestLists<FireShot> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("launch_t", &FireShot::launch_t);
+    field("kind", &FireShot::kind);
+    field("cep", &FireShot::cep);
+    field("sheaf", &FireShot::sheaf);
+    field("power", &FireShot::power);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&&) {}
+};
+static_assert(every_field_listed<FireShot>());
 
 }  // namespace quarn

@@ -30,9 +30,9 @@ namespace quarn {
 class FireSupportArm : public BattleArm {
  public:
   // ---- Assets and tables.
-  virtual std::vector<OffmapAsset*> get_offmap_assets(int /*team*/) { return {}; }
+  virtual std::vector<const OffmapAsset*> get_offmap_assets(int /*team*/) const { return {}; }
   virtual OffmapAsset* get_asset_by_id(int /*team*/, std::string_view /*asset_id*/) { return nullptr; }
-  virtual std::vector<UnitAsset> get_unit_assets(int /*team*/) { return {}; }
+  virtual std::vector<UnitAsset> get_unit_assets(int /*team*/) const { return {}; }
   virtual const MunitionDef* _def_of(std::string_view /*mun*/) const { return nullptr; }
 
   // ---- Requests and previews. source_kind "offmap" names an asset by source_id; any other kind is a
@@ -78,16 +78,13 @@ class FireSupportArm : public BattleArm {
   // ---- Supply, illumination, radio log and statistics.
   virtual bool is_near_supply(const Unit* /*unit*/) const { return false; }
   // The centres of a team's supply circles.
-  virtual std::vector<GroundPoint> get_supply_points(int /*team*/) { return {}; }
+  virtual std::vector<GroundPoint> get_supply_points(int /*team*/) const { return {}; }
   virtual void add_illum(double /*x*/, double /*z*/, double /*r*/, double /*duration*/) {}
   virtual bool _in_illum(double /*x*/, double /*z*/) const { return false; }
   virtual std::vector<IllumZone> get_illum_zones() const { return {}; }
   virtual void add_log(std::string_view /*text*/, int /*team*/) {}
   virtual std::vector<RadioLogEntry> get_log(int /*team*/, int /*limit*/ = 8) const { return {}; }
   virtual SupportTeamStats get_team_stats(int /*team*/) const { return {}; }
-
-  // The rule-relevant state of its own for the battle's digest: assets, missions, radar and zones.
-  virtual std::vector<double> state_values() const { return {}; }
 };
 
 }  // namespace quarn

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sim/digest_lists.h"
+
 namespace quarn {
 
 // A point on the ground plane.
@@ -56,5 +58,17 @@ struct FootprintFrame {
     return std::abs(local.x) <= hw && std::abs(local.z) <= hd;
   }
 };
+
+template <>
+struct DigestLists<GroundPoint> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("x", &GroundPoint::x);
+    field("z", &GroundPoint::z);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&&) {}
+};
+static_assert(every_field_listed<GroundPoint>());
 
 }  // namespace quarn

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sim/battle_services.h"
+#include "sim/digest_lists.h"
 
 namespace quarn {
 
@@ -22,5 +23,22 @@ struct FortEffect {
   double slow = 1;
   double cover = 1;
 };
+
+template <>
+struct DigestLists<Fort> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("type", &Fort::type);
+    field("x", &Fort::x);
+    field("z", &Fort::z);
+    field("r", &Fort::r);
+    field("team", &Fort::team);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&& field) {
+    field("mesh", &Fort::mesh, "the model node");
+  }
+};
+static_assert(every_field_listed<Fort>());
 
 }  // namespace quarn

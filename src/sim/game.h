@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/const_ptr.h"
 #include "core/json_util.h"
 #include "core/result.h"
 #include "core/rng.h"
@@ -19,6 +20,7 @@
 #include "sim/ai_team_state.h"
 #include "sim/air_arm.h"
 #include "sim/battle_arm.h"
+#include "sim/battle_orders.h"
 #include "sim/battle_services.h"
 #include "sim/blast_result.h"
 #include "sim/combat.h"
@@ -49,7 +51,7 @@ enum class BattlePhase { deploy, fight, ended };
 
 // The state of one battle: units, objectives, phase and clocks, purses, armed orders, transient marks,
 // the computer opponent's and the online lockstep's state, and the supporting-arms objects.
-class Game {
+class Game : public BattleOrders {
  public:
   static constexpr double MATCH_TIME = 1800.0;
   static constexpr double POINTS_START = 900.0;
@@ -65,13 +67,13 @@ class Game {
   static constexpr double DOUBLE_TAP_S = 0.6;
 
   Game();
-  ~Game();
+  ~Game() override;
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
   // ---- References set by the owner before set-up (all may be null).
   const MapData* map_data = nullptr;
-  CoverGrid* cover = nullptr;
+  ConstPtr<CoverGrid*> cover;
   WorldService* world_node = nullptr;
   EffectsService* vfx = nullptr;
   SoundService* audio = nullptr;
@@ -89,10 +91,10 @@ class Game {
   double cam_tz_now = 0.0;
 
   // ---- Supporting arms, created on the first set-up with a factory.
-  std::unique_ptr<FireSupportArm> support;
-  std::unique_ptr<EwArm> ew;
-  std::unique_ptr<AirArm> air;
-  std::unique_ptr<BattleArm> bld_damage;
+  ConstPtr<std::unique_ptr<FireSupportArm>> support;
+  ConstPtr<std::unique_ptr<EwArm>> ew;
+  ConstPtr<std::unique_ptr<AirArm>> air;
+  ConstPtr<std::unique_ptr<BattleArm>> bld_damage;
 
   // ---- Battle, clocks and result.
   BattlePhase phase = BattlePhase::deploy;
@@ -229,12 +231,12 @@ class Game {
   std::map<std::string, int>& _team_used_of(int team);
   void _team_mark_used(int team, const std::string& type_id);
   GroundPoint _team_rally(int team) const;
-  int remaining_avail(std::string_view type_id, int for_team = -1);
+  int remaining_avail(std::string_view type_id, int for_team = -1) const;
 
   // ---- Deployment.
-  Unit* deploy_unit(std::string_view type_id);
+  Unit* deploy_unit(std::string_view type_id) override;
   Unit* _deploy_unit_team(std::string_view type_id, int team);
-  void start_fight();
+  void start_fight() override;
   bool in_deploy_zone(double x, double z, int team) const;
 
   // ---- Sides and zones.
@@ -250,7 +252,7 @@ class Game {
   // ---- Command rights.
   bool can_command(int team) const;
   bool commandable(const Unit* unit) const;
-  void toggle_share();
+  void toggle_share() override;
   int owned_count() const { return owned_count_team(local_team); }
   int owned_count_team(int team) const;
   // The mean position of the objectives the defender holds; none while it holds none.
@@ -259,15 +261,17 @@ class Game {
   bool is_mine_team(int team) const { return _is_attacker(team) == _is_attacker(local_team); }
 
   // ---- Selection and move orders.
-  void select_unit(Unit* unit);
-  void clear_selection();
-  void tap_unit(Unit* unit);
-  int select_all_of_type(std::string_view type_id);
+  void select_unit(const Unit* unit) override;
+  void clear_selection() override;
+  void tap_unit(const Unit* unit) override;
+  int select_all_of_type(std::string_view type_id) override;
+  int select_units(const std::vector<const Unit*>& list) override;
+  void set_camera_now(double dist, double yaw, double pitch, double tx, double tz) override;
   void _set_move_target(Unit& unit, double tx, double tz, double arrive_r);
-  int order_move_selected(double x, double z);
+  int order_move_selected(double x, double z) override;
   int _group_move(const std::vector<Unit*>& movers, double x, double z);
-  int set_units_hold(const std::vector<Unit*>& list, bool on);
-  int stop_units(const std::vector<Unit*>& list);
+  int set_units_hold(const std::vector<const Unit*>& list, bool on) override;
+  int stop_units(const std::vector<const Unit*>& list) override;
   static double _wrap_angle(double angle);
 
   // ---- Spawning and opening forces.
@@ -310,9 +314,9 @@ class Game {
   FortEffect fort_at(double x, double z, int team) const;
 
   // ---- Plane strikes, bombs, shells and blasts.
-  bool request_airstrike(std::string_view type_id);
-  void cancel_pending_strike();
-  bool confirm_airstrike(double x, double z);
+  bool request_airstrike(std::string_view type_id) override;
+  void cancel_pending_strike() override;
+  bool confirm_airstrike(double x, double z) override;
   void _call_airstrike(const UnitType& type, double x, double z, int team = -1);
   BlastResult apply_blast(double x, double z, double power, int spared_team, std::string_view ammo, Unit* killer,
                           const BlastOptions& options = {});
@@ -324,41 +328,42 @@ class Game {
 
   // ---- Abilities, smoke and cook-off.
   static std::vector<std::string_view> abilities_of(const UnitType* type);
-  bool use_ability(Unit* unit, std::string_view key);
+  bool use_ability(const Unit* unit, std::string_view key) override;
   void add_smoke_at(double x, double z, double radius = 380.0, double duration = 18.0);
   void _tick_ability_timers(double dt);
   void _check_cookoff(Unit& target, Unit* shooter, const ShotResult& result);
   Unit* _nearest_enemy(const Unit& unit);
 
   // ---- Placing fortifications.
-  bool request_fort(std::string_view type);
-  void cancel_pending_fort();
-  bool confirm_fort(double x, double z);
+  bool request_fort(std::string_view type) override;
+  void cancel_pending_fort() override;
+  bool confirm_fort(double x, double z) override;
   void _tick_forts(double dt);
   std::unique_ptr<ModelNode> _make_fort_mesh(std::string_view type);
 
   // ---- Order gateways of the supporting arms.
-  bool request_air_targeting(int team, std::string_view type_id, std::string_view loadout_id);
-  void cancel_pending_air();
-  bool confirm_air_sortie(double x, double z);
-  bool select_air(std::string_view aircraft_id);
-  bool order_air_selected(double x, double z);
-  bool air_order_rtb();
-  bool order_heli_rearm(Unit* unit);
-  bool set_radar_active(Unit* unit, bool on);
-  bool set_ew_mode(Unit* unit, std::string_view mode);
+  bool request_air_targeting(int team, std::string_view type_id, std::string_view loadout_id) override;
+  void cancel_pending_air() override;
+  bool confirm_air_sortie(double x, double z) override;
+  bool select_air(std::string_view aircraft_id) override;
+  void deselect_air() override;
+  bool order_air_selected(double x, double z) override;
+  bool air_order_rtb(std::string_view aircraft_id = {}) override;
+  bool order_heli_rearm(const Unit* unit) override;
+  bool set_radar_active(const Unit* unit, bool on) override;
+  bool set_ew_mode(const Unit* unit, std::string_view mode) override;
   std::vector<Unit*> get_ew_units(int team = -1);
 
   // ---- Fire-mission gateways.
-  SupportAssets get_support_assets(int team = -1);
-  SourcePreview preview_support(int team, std::string_view source_kind, std::string_view source_id, Unit* unit,
-                                std::string_view mun, std::string_view mode);
-  bool request_support_targeting(int team, std::string_view source_kind, std::string_view source_id, Unit* unit,
-                                 std::string_view mun, std::string_view mode);
-  void cancel_pending_support();
-  FirePreview plot_support_target(double x, double z, Unit* target = nullptr);
-  void clear_support_plot();
-  bool confirm_support_at(double x, double z, Unit* target = nullptr);
+  SupportAssets get_support_assets(int team = -1) const;
+  SourcePreview preview_support(int team, std::string_view source_kind, std::string_view source_id,
+                                const Unit* unit, std::string_view mun, std::string_view mode) override;
+  bool request_support_targeting(int team, std::string_view source_kind, std::string_view source_id,
+                                 const Unit* unit, std::string_view mun, std::string_view mode) override;
+  void cancel_pending_support() override;
+  FirePreview plot_support_target(double x, double z, const Unit* target = nullptr) override;
+  void clear_support_plot() override;
+  bool confirm_support_at(double x, double z, const Unit* target = nullptr) override;
 
   // ---- Objectives, buffs and match end.
   void _tick_objectives(double dt);
@@ -371,22 +376,22 @@ class Game {
   static bool _is_inf_kind(std::string_view kind);
   const CoverBuilding* nearest_garrison(const Unit* unit) const;
   static double garrison_y(const CoverBuilding& building, int floor);
-  bool enter_garrison(Unit* unit, int floor);
-  void exit_garrison(Unit* unit);
+  bool enter_garrison(const Unit* unit, int floor) override;
+  void exit_garrison(const Unit* unit) override;
   static bool is_transport(const Unit* unit);
   static int carry_cap(const Unit* unit);
-  Unit* nearby_transport(const Unit* unit);
+  const Unit* nearby_transport(const Unit* unit) const;
   bool can_board(const Unit* squad, const Unit* vehicle) const;
-  bool board_transport(Unit* squad, Unit* vehicle);
+  bool board_transport(const Unit* squad, const Unit* vehicle) override;
   // The number of squads set down (online: the number queued to get off).
-  int unload_transport(Unit* vehicle);
+  int unload_transport(const Unit* vehicle) override;
 
   // ---- Tutorial steps.
   void _tick_tutorial(double dt);
   bool _tut_step_done(int step) const;
   void _advance_tutorial();
-  void tut_manual_next();
-  void finish_tutorial(bool completed);
+  void tut_manual_next() override;
+  void finish_tutorial(bool completed) override;
 
   // ---- Online lockstep.
   // Frames further ahead of the next tick than this are refused.
@@ -395,6 +400,10 @@ class Game {
   std::function<double()> wall_clock_ms = unix_time_ms;
   void _queue_local_cmd(Json cmd);
   Unit* _unit_by_nid(int nid);
+  const Unit* _unit_by_nid(int nid) const;
+  // The battle's own record of a unit seen through a read-only view; null for none or one of no
+  // unit of this battle (the address alone is compared, so a stale pointer is never read).
+  Unit* _own(const Unit* unit);
   void online_step(double dt);
   void online_on_frames(long long tick, const Json& frames);
   bool _online_advance();
@@ -446,7 +455,7 @@ class Game {
   void _refresh_cover();
   double _clamp_inside(double v, double margin) const;
   const UnitType* _type_of(std::string_view type_id) const;
-  std::vector<Unit*> _commandable_of(const std::vector<Unit*>& list) const;
+  std::vector<Unit*> _commandable_of(const std::vector<const Unit*>& list);
   std::vector<int> _nids_of(const std::vector<Unit*>& list) const;
   bool _queues_online() const { return online && !online_net_exec; }
   // Clears every armed order: strike, fortification, air sortie and fire mission.

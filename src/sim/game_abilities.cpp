@@ -25,7 +25,8 @@ std::vector<std::string_view> Game::abilities_of(const UnitType* type) {
   return {};
 }
 
-bool Game::use_ability(Unit* unit, std::string_view key) {
+bool Game::use_ability(const Unit* given, std::string_view key) {
+  Unit* unit = _own(given);
   if (!commandable(unit)) return false;
   if (_is_fire_support_unit(unit) && (key == "burst" || key == "smoke")) {
     _toast("间瞄火炮请用「支援」面板或选中后的「火力任务」呼叫");
@@ -51,7 +52,7 @@ bool Game::use_ability(Unit* unit, std::string_view key) {
   } else if (key == "harden") {
     unit->harden = HARDEN_S;
   } else {
-    Unit* enemy = unit->target && !unit->target->dead ? unit->target : _nearest_enemy(*unit);
+    Unit* enemy = unit->target && !unit->target->dead ? unit->target.get() : _nearest_enemy(*unit);
     done = enemy != nullptr;
     if (enemy && key == "mark") enemy->revealed = MARK_REVEAL_S;
     if (enemy && key == "burst") {

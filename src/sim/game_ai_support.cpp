@@ -188,7 +188,7 @@ std::optional<AiFireTarget> Game::_ai_pick_support_target(int team) {
     if (!contacts.empty()) return AiFireTarget{contacts[0].x, contacts[0].z, 2, 1, 1, nullptr, true, true, false};
   }
   if (ew) {
-    const std::vector<IntelContact*> contacts = ew->get_intel_contacts(team);
+    const std::vector<const IntelContact*> contacts = ew->get_intel_contacts(team);
     if (!contacts.empty()) return AiFireTarget{contacts[0]->x, contacts[0]->z, 2, 2, 0, nullptr, true, false, true};
   }
   // Each visible enemy's class and value, read once for all the clusters it joins.
@@ -288,7 +288,7 @@ void Game::_tick_ai_support(int team, AiTeamState& state) {
   }
   const double money = _team_money_of(team);
   const double cost_buff = attacker_buff_mul("support_cost_mul", team);
-  for (OffmapAsset* asset : support->get_offmap_assets(team)) {
+  for (const OffmapAsset* asset : support->get_offmap_assets(team)) {
     if (asset->cooldown > 0.0) continue;
     const std::string mun = _ai_pick_munition(asset->munitions, *target, q, asset->kind);
     const MunitionDef* def = mun.empty() ? nullptr : support->_def_of(mun);

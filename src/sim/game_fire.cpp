@@ -244,7 +244,7 @@ void Game::_kill(Unit& unit, Unit* killer) {
   unit.target = nullptr;
   unit.moving = false;
 
-  const std::vector<Unit*> passengers = std::move(unit.carry);
+  std::vector<ConstPtr<Unit*>> passengers = std::move(unit.carry);
   unit.carry.clear();
   for (Unit* passenger : passengers) {
     if (passenger->dead) continue;

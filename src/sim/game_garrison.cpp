@@ -32,7 +32,8 @@ double Game::garrison_y(const CoverBuilding& building, int floor) {
   return 4.0;
 }
 
-bool Game::enter_garrison(Unit* unit, int floor) {
+bool Game::enter_garrison(const Unit* given, int floor) {
+  Unit* unit = _own(given);
   if (!unit || unit->dead || unit->riding || !unit->type || unit->type->flies()) return false;
   const CoverBuilding* building = nearest_garrison(unit);
   if (_queues_online()) {
@@ -64,7 +65,8 @@ bool Game::enter_garrison(Unit* unit, int floor) {
   return true;
 }
 
-void Game::exit_garrison(Unit* unit) {
+void Game::exit_garrison(const Unit* given) {
+  Unit* unit = _own(given);
   if (!unit || !unit->garrison) return;
   if (_queues_online()) {
     if (commandable(unit)) _queue_local_cmd({{"a", "exit_garrison"}, {"u", unit->nid}});

@@ -71,6 +71,10 @@ bool Game::select_air(std::string_view aircraft_id) {
   return true;
 }
 
+void Game::deselect_air() {
+  if (air) air->deselect();
+}
+
 bool Game::order_air_selected(double x, double z) {
   if (!air) return false;
   const std::string id = air->selected_id();
@@ -82,9 +86,9 @@ bool Game::order_air_selected(double x, double z) {
   return air->order_move(id, x, z);
 }
 
-bool Game::air_order_rtb() {
+bool Game::air_order_rtb(std::string_view aircraft_id) {
   if (!air) return false;
-  const std::string id = air->selected_id();
+  const std::string id = aircraft_id.empty() ? air->selected_id() : std::string(aircraft_id);
   if (id.empty() || !can_command(air->aircraft_team(id))) return false;
   if (_queues_online()) {
     _queue_local_cmd({{"a", "air_rtb"}, {"id", id}});
@@ -95,7 +99,8 @@ bool Game::air_order_rtb() {
 
 // ---- Unit orders of the supporting arms.
 
-bool Game::order_heli_rearm(Unit* unit) {
+bool Game::order_heli_rearm(const Unit* given) {
+  Unit* unit = _own(given);
   if (!commandable(unit) || unit->type->kind_key() != "heli") return false;
   if (_queues_online()) {
     _queue_local_cmd({{"a", "rearm"}, {"u", unit->nid}});
@@ -118,7 +123,8 @@ bool Game::order_heli_rearm(Unit* unit) {
   return true;
 }
 
-bool Game::set_radar_active(Unit* unit, bool on) {
+bool Game::set_radar_active(const Unit* given, bool on) {
+  Unit* unit = _own(given);
   if (!unit || unit->dead || !can_command(unit->team)) return false;
   const std::string kind = unit->type->kind_key();
   const bool emitter = kind == "radar" || kind == "sam" || (kind == "aa" && unit->wpn && unit->wpn->weapon_kind() == "aa");
@@ -134,7 +140,8 @@ bool Game::set_radar_active(Unit* unit, bool on) {
   return true;
 }
 
-bool Game::set_ew_mode(Unit* unit, std::string_view mode) {
+bool Game::set_ew_mode(const Unit* given, std::string_view mode) {
+  Unit* unit = _own(given);
   if (!ew || !commandable(unit)) return false;
   if (_queues_online()) {
     _queue_local_cmd({{"a", "ew"}, {"u", unit->nid}, {"mode", std::string(mode)}});
@@ -147,14 +154,15 @@ std::vector<Unit*> Game::get_ew_units(int team) { return ew ? ew->get_ew_units(t
 
 // ---- Fire missions.
 
-SupportAssets Game::get_support_assets(int team) {
+SupportAssets Game::get_support_assets(int team) const {
   if (!support) return {};
   const int of_team = team < 0 ? player_team : team;
   return {support->get_offmap_assets(of_team), support->get_unit_assets(of_team)};
 }
 
-SourcePreview Game::preview_support(int team, std::string_view source_kind, std::string_view source_id, Unit* unit,
-                                    std::string_view mun, std::string_view mode) {
+SourcePreview Game::preview_support(int team, std::string_view source_kind, std::string_view source_id,
+                                    const Unit* given, std::string_view mun, std::string_view mode) {
+  Unit* unit = _own(given);
   if (!support) {
     SourcePreview refused;
     refused.error = "支援系统未就绪";
@@ -164,7 +172,8 @@ SourcePreview Game::preview_support(int team, std::string_view source_kind, std:
 }
 
 bool Game::request_support_targeting(int team, std::string_view source_kind, std::string_view source_id,
-                                     Unit* unit, std::string_view mun, std::string_view mode) {
+                                     const Unit* given, std::string_view mun, std::string_view mode) {
+  Unit* unit = _own(given);
   if (ended) return false;
   const SourcePreview source = preview_support(team, source_kind, source_id, unit, mun, mode);
   if (!source.ok) {
@@ -184,7 +193,8 @@ bool Game::request_support_targeting(int team, std::string_view source_kind, std
 
 void Game::cancel_pending_support() { pending_support.reset(); }
 
-FirePreview Game::plot_support_target(double x, double z, Unit* target) {
+FirePreview Game::plot_support_target(double x, double z, const Unit* given) {
+  Unit* target = _own(given);
   if (!pending_support || !support || ended) {
     FirePreview refused;
     refused.error = "没有待命中的支援任务";
@@ -207,9 +217,10 @@ void Game::clear_support_plot() {
   if (pending_support) pending_support->plot.reset();
 }
 
-bool Game::confirm_support_at(double x, double z, Unit* target) {
+bool Game::confirm_support_at(double x, double z, const Unit* given) {
+  Unit* target = _own(given);
   if (!pending_support || !support) return false;
-  const PendingSupport armed = *std::exchange(pending_support, std::nullopt);
+  PendingSupport armed = *std::exchange(pending_support, std::nullopt);
   if (armed.plot) {
     x = armed.plot->x;
     z = armed.plot->z;

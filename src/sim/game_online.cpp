@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "sim/battle_time.h"
 #include "sim/game.h"
@@ -58,9 +59,19 @@ void Game::_queue_local_cmd(Json cmd) {
   online_local_outbox[online_tick + online_input_delay].push_back(std::move(cmd));
 }
 
-Unit* Game::_unit_by_nid(int nid) {
-  for (Unit& unit : units) {
+Unit* Game::_unit_by_nid(int nid) { return const_cast<Unit*>(std::as_const(*this)._unit_by_nid(nid)); }
+
+const Unit* Game::_unit_by_nid(int nid) const {
+  for (const Unit& unit : units) {
     if (unit.nid == nid) return &unit;
+  }
+  return nullptr;
+}
+
+Unit* Game::_own(const Unit* unit) {
+  if (!unit) return nullptr;
+  for (Unit& mine : units) {
+    if (&mine == unit) return &mine;
   }
   return nullptr;
 }
@@ -180,6 +191,10 @@ void Game::_exec_online_cmd(long long /*seat*/, int team, const Json& cmd) {
     }
     return list;
   };
+  const auto own_living_views = [&] {
+    const std::vector<Unit*> list = own_living_list();
+    return std::vector<const Unit*>(list.begin(), list.end());
+  };
   const auto text = [&](std::string_view key, std::string_view fallback) {
     return json_string_or(cmd, key, std::string(fallback));
   };
@@ -195,8 +210,8 @@ void Game::_exec_online_cmd(long long /*seat*/, int team, const Json& cmd) {
       if (!movers.empty()) _group_move(movers, x, z);
       break;
     }
-    case OnlineCommandKind::hold: set_units_hold(own_living_list(), json_bool_or(cmd, "on", true)); break;
-    case OnlineCommandKind::stop: stop_units(own_living_list()); break;
+    case OnlineCommandKind::hold: set_units_hold(own_living_views(), json_bool_or(cmd, "on", true)); break;
+    case OnlineCommandKind::stop: stop_units(own_living_views()); break;
     case OnlineCommandKind::ability:
       if (Unit* unit = own_unit("u", true)) use_ability(unit, text("k", ""));
       break;

@@ -70,13 +70,18 @@ GroundPoint Game::_team_rally(int team) const {
   return {sum.x / n, sum.z / n};
 }
 
-int Game::remaining_avail(std::string_view type_id, int for_team) {
+int Game::remaining_avail(std::string_view type_id, int for_team) const {
   const int team = for_team < 0 ? local_team : for_team;
   const DeckCard* card = find_card(_team_deck_of(team), type_id);
   if (!card) return 0;
-  const auto& used = _team_used_of(team);
-  const auto count = used.find(std::string(type_id));
-  return std::max(0, card->n - (count == used.end() ? 0 : count->second));
+  const std::map<std::string, int>* used = &used_avail;
+  if (team != local_team) {
+    const auto entry = team_used.find(team);
+    if (entry == team_used.end()) return card->n;
+    used = &entry->second;
+  }
+  const auto count = used->find(std::string(type_id));
+  return std::max(0, card->n - (count == used->end() ? 0 : count->second));
 }
 
 Unit* Game::deploy_unit(std::string_view type_id) {

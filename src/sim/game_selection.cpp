@@ -28,13 +28,14 @@ void Game::clear_selection() {
   for (Unit& unit : units) unit.selected = false;
 }
 
-void Game::select_unit(Unit* unit) {
+void Game::select_unit(const Unit* view) {
   clear_selection();
+  Unit* unit = _own(view);
   if (unit && !unit->dead && !unit->riding) unit->selected = true;
 }
 
-void Game::tap_unit(Unit* unit) {
-  if (!unit || unit->dead || unit->riding) return;
+void Game::tap_unit(const Unit* unit) {
+  if (!_own(unit) || unit->dead || unit->riding) return;
   const double now = real_time_s();
   if (commandable(unit) && unit->type_id == _last_tap_id && now - _last_tap_time < DOUBLE_TAP_S) {
     _last_tap_id.clear();
@@ -56,6 +57,27 @@ int Game::select_all_of_type(std::string_view type_id) {
     }
   }
   return count;
+}
+
+int Game::select_units(const std::vector<const Unit*>& list) {
+  clear_selection();
+  int count = 0;
+  for (const Unit* view : list) {
+    Unit* unit = _own(view);
+    if (unit && !unit->dead && !unit->riding && commandable(unit) && !unit->selected) {
+      unit->selected = true;
+      ++count;
+    }
+  }
+  return count;
+}
+
+void Game::set_camera_now(double dist, double yaw, double pitch, double tx, double tz) {
+  cam_dist_now = dist;
+  cam_yaw_now = yaw;
+  cam_pitch_now = pitch;
+  cam_tx_now = tx;
+  cam_tz_now = tz;
 }
 
 void Game::_set_move_target(Unit& unit, double tx, double tz, double arrive_r) {
@@ -132,9 +154,10 @@ int Game::_group_move(const std::vector<Unit*>& movers, double x, double z) {
   return static_cast<int>(n);
 }
 
-std::vector<Unit*> Game::_commandable_of(const std::vector<Unit*>& list) const {
+std::vector<Unit*> Game::_commandable_of(const std::vector<const Unit*>& list) {
   std::vector<Unit*> affected;
-  for (Unit* unit : list) {
+  for (const Unit* view : list) {
+    Unit* unit = _own(view);
     if (commandable(unit)) affected.push_back(unit);
   }
   return affected;
@@ -146,7 +169,7 @@ std::vector<int> Game::_nids_of(const std::vector<Unit*>& list) const {
   return nids;
 }
 
-int Game::set_units_hold(const std::vector<Unit*>& list, bool on) {
+int Game::set_units_hold(const std::vector<const Unit*>& list, bool on) {
   const std::vector<Unit*> affected = _commandable_of(list);
   if (_queues_online()) {
     if (affected.empty()) return 0;
@@ -160,7 +183,7 @@ int Game::set_units_hold(const std::vector<Unit*>& list, bool on) {
   return static_cast<int>(affected.size());
 }
 
-int Game::stop_units(const std::vector<Unit*>& list) {
+int Game::stop_units(const std::vector<const Unit*>& list) {
   const std::vector<Unit*> affected = _commandable_of(list);
   if (_queues_online()) {
     if (affected.empty()) return 0;

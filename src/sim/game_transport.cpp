@@ -30,11 +30,11 @@ int Game::carry_cap(const Unit* unit) {
 
 bool Game::is_transport(const Unit* unit) { return unit && !unit->dead && carry_cap(unit) > 0; }
 
-Unit* Game::nearby_transport(const Unit* unit) {
+const Unit* Game::nearby_transport(const Unit* unit) const {
   if (!unit) return nullptr;
-  Unit* best = nullptr;
+  const Unit* best = nullptr;
   double best_distance = BOARD_RANGE;
-  for (Unit& vehicle : units) {
+  for (const Unit& vehicle : units) {
     if (&vehicle == unit || vehicle.team != unit->team || !is_transport(&vehicle) || !has_room(vehicle)) continue;
     const double d = planar_distance(vehicle, *unit);
     if (d < best_distance) {
@@ -52,7 +52,9 @@ bool Game::can_board(const Unit* squad, const Unit* vehicle) const {
   return planar_distance(*squad, *vehicle) < BOARD_RANGE;
 }
 
-bool Game::board_transport(Unit* squad, Unit* vehicle) {
+bool Game::board_transport(const Unit* given_squad, const Unit* given_vehicle) {
+  Unit* squad = _own(given_squad);
+  Unit* vehicle = _own(given_vehicle);
   if (!can_board(squad, vehicle)) return false;
   if (_queues_online()) {
     if (!commandable(squad)) return false;
@@ -75,7 +77,8 @@ bool Game::board_transport(Unit* squad, Unit* vehicle) {
   return true;
 }
 
-int Game::unload_transport(Unit* vehicle) {
+int Game::unload_transport(const Unit* given) {
+  Unit* vehicle = _own(given);
   if (!vehicle || vehicle->carry.empty()) return 0;
   if (_queues_online()) {
     if (!commandable(vehicle)) return 0;

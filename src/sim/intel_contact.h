@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "sim/digest_lists.h"
+
 namespace quarn {
 
 // An enemy emitter located by passive listening, owned by the listener's team.
@@ -19,5 +21,29 @@ struct IntelContact {
   double t = 0;
   int refine_count = 0;
 };
+
+template <>
+struct DigestLists<IntelContact> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("team", &IntelContact::team);
+    field("x", &IntelContact::x);
+    field("z", &IntelContact::z);
+    field("ttl", &IntelContact::ttl);
+    field("max", &IntelContact::max);
+    field("source", &IntelContact::source);
+    field("signal_kind", &IntelContact::signal_kind);
+    field("signal_mode", &IntelContact::signal_mode);
+    field("sigma", &IntelContact::sigma);
+    field("t", &IntelContact::t);
+    field("refine_count", &IntelContact::refine_count);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&& field) {
+    field("src_id", &IntelContact::src_id,
+          "names the emitter by its address, which differs between programs");
+  }
+};
+static_assert(every_field_listed<IntelContact>());
 
 }  // namespace quarn

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -104,6 +105,14 @@ bool read_heights(const Json& file, MapData& map, std::string& error) {
   const std::vector<float>& halves = half_table();
   map.H.resize(samples);
   for (std::size_t k = 0; k < map.H.size(); ++k) map.H[k] = halves[bytes[2 * k] | std::size_t{bytes[2 * k + 1]} << 8];
+  // Half floats with exponent 31 (infinities too) read as not-a-number: no ground has such a height.
+  const auto bad = std::find_if(map.H.begin(), map.H.end(), [](float h) { return std::isnan(h); });
+  if (bad != map.H.end()) {
+    const auto k = static_cast<std::size_t>(bad - map.H.begin());
+    error = fmt::format("\"hgrid\" sample ({}, {}) is not a number", k % static_cast<std::size_t>(map.HS),
+                        k / static_cast<std::size_t>(map.HS));
+    return false;
+  }
   return true;
 }
 

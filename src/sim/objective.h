@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "sim/digest_lists.h"
+
 namespace quarn {
 
 // A rotated capture rectangle; rot is in degrees as in the map file, c and s its cosine and sine.
@@ -35,5 +37,54 @@ struct Objective {
   std::optional<ObjectiveZone> zone;
   std::optional<ObjectiveBuff> buff;
 };
+
+template <>
+struct DigestLists<ObjectiveZone> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("cx", &ObjectiveZone::cx);
+    field("cz", &ObjectiveZone::cz);
+    field("hw", &ObjectiveZone::hw);
+    field("hd", &ObjectiveZone::hd);
+    field("rot", &ObjectiveZone::rot);
+    field("c", &ObjectiveZone::c);
+    field("s", &ObjectiveZone::s);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&&) {}
+};
+static_assert(every_field_listed<ObjectiveZone>());
+
+template <>
+struct DigestLists<ObjectiveBuff> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("name", &ObjectiveBuff::name);
+    field("effects", &ObjectiveBuff::effects);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&&) {}
+};
+static_assert(every_field_listed<ObjectiveBuff>());
+
+template <>
+struct DigestLists<Objective> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("id", &Objective::id);
+    field("x", &Objective::x);
+    field("z", &Objective::z);
+    field("r", &Objective::r);
+    field("owner", &Objective::owner);
+    field("hold", &Objective::hold);
+    field("zone", &Objective::zone);
+    field("buff", &Objective::buff);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&& field) {
+    field("name", &Objective::name, "shown in messages and the result text only");
+  }
+};
+static_assert(every_field_listed<Objective>());
 
 }  // namespace quarn

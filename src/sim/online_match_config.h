@@ -6,6 +6,7 @@
 
 #include "core/json_util.h"
 #include "core/result.h"
+#include "sim/digest_lists.h"
 
 namespace quarn {
 
@@ -36,5 +37,21 @@ std::optional<OnlineMatchConfig> parse_online_match_config(const Json& record, s
 // Why a tick length or input delay cannot run a lockstep battle (ticks of 10..1000 ms, a delay of
 // 1..64 ticks); empty when both can.
 std::string online_timing_error(long long tick_ms, long long input_delay);
+
+template <>
+struct DigestLists<OnlineSeat> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("seat", &OnlineSeat::seat);
+    field("team", &OnlineSeat::team);
+    field("ai", &OnlineSeat::ai);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&& field) {
+    field("deck", &OnlineSeat::deck, "the deck as the seat sent it; the deck each team plays is digested");
+    field("name", &OnlineSeat::name, "the player's shown name");
+  }
+};
+static_assert(every_field_listed<OnlineSeat>());
 
 }  // namespace quarn

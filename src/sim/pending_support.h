@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/const_ptr.h"
 #include <optional>
 #include <string>
 
@@ -14,7 +15,7 @@ struct PendingSupport {
   int team = 0;
   std::string source_kind;  // "offmap" or "unit"
   std::string source_id;
-  Unit* unit = nullptr;  // the gun for unit sources
+  ConstPtr<Unit*> unit;  // the gun for unit sources
   std::string mun;
   std::string mode;
   std::optional<SupportPlot> plot;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sim/battle_services.h"
+#include "sim/digest_lists.h"
 #include "sim/unit_type.h"
 
 namespace quarn {
@@ -24,5 +25,29 @@ struct PlaneStrike {
   bool dropped = false;
   std::string tid;  // the aircraft's trail id
 };
+
+template <>
+struct DigestLists<PlaneStrike> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("def", &PlaneStrike::def);
+    field("team", &PlaneStrike::team);
+    field("tx", &PlaneStrike::tx);
+    field("tz", &PlaneStrike::tz);
+    field("dx", &PlaneStrike::dx);
+    field("dz", &PlaneStrike::dz);
+    field("spd", &PlaneStrike::spd);
+    field("alt", &PlaneStrike::alt);
+    field("t", &PlaneStrike::t);
+    field("T", &PlaneStrike::T);
+    field("dropped", &PlaneStrike::dropped);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&& field) {
+    field("mesh", &PlaneStrike::mesh, "the model node");
+    field("tid", &PlaneStrike::tid, "trail id, taken only where effects are shown");
+  }
+};
+static_assert(every_field_listed<PlaneStrike>());
 
 }  // namespace quarn

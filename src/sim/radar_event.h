@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "sim/digest_lists.h"
+
 namespace quarn {
 
 struct Unit;
@@ -17,5 +19,23 @@ struct RadarEvent {
   Unit* unit = nullptr;
   double radar_jam = 0;
 };
+
+template <>
+struct DigestLists<RadarEvent> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("team", &RadarEvent::team);
+    field("r_team", &RadarEvent::r_team);
+    field("x", &RadarEvent::x);
+    field("z", &RadarEvent::z);
+    field("t_detect", &RadarEvent::t_detect);
+    field("mission_id", &RadarEvent::mission_id);
+    field("unit", &RadarEvent::unit);
+    field("radar_jam", &RadarEvent::radar_jam);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&&) {}
+};
+static_assert(every_field_listed<RadarEvent>());
 
 }  // namespace quarn

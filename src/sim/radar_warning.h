@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "sim/digest_lists.h"
+
 namespace quarn {
 
 // An incoming-fire warning for a team whose radar covers an enemy mission's target point.
@@ -19,5 +21,28 @@ struct RadarWarning {
   double warn_jam = 0;
   double radar_jam = 0;
 };
+
+template <>
+struct DigestLists<RadarWarning> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("team", &RadarWarning::team);
+    field("x", &RadarWarning::x);
+    field("z", &RadarWarning::z);
+    field("impact_t", &RadarWarning::impact_t);
+    field("mission_id", &RadarWarning::mission_id);
+    field("source", &RadarWarning::source);
+    field("warn_t", &RadarWarning::warn_t);
+    field("delivered", &RadarWarning::delivered);
+    field("delayed", &RadarWarning::delayed);
+    field("warn_jam", &RadarWarning::warn_jam);
+    field("radar_jam", &RadarWarning::radar_jam);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&& field) {
+    field("mun_short", &RadarWarning::mun_short, "shown name");
+  }
+};
+static_assert(every_field_listed<RadarWarning>());
 
 }  // namespace quarn

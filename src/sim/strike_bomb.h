@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "sim/digest_lists.h"
 #include "sim/transient_marks.h"
 
 namespace quarn {
@@ -18,5 +19,25 @@ struct StrikeBomb {
   MarkPoint from;    // release point
   std::string tid;
 };
+
+template <>
+struct DigestLists<StrikeBomb> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("x", &StrikeBomb::x);
+    field("z", &StrikeBomb::z);
+    field("power", &StrikeBomb::power);
+    field("team", &StrikeBomb::team);
+    field("ammo", &StrikeBomb::ammo);
+    field("timer", &StrikeBomb::timer);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&& field) {
+    field("ttl", &StrikeBomb::ttl, "the fall drawn");
+    field("from", &StrikeBomb::from, "the fall drawn");
+    field("tid", &StrikeBomb::tid, "trail id, taken only where effects are shown");
+  }
+};
+static_assert(every_field_listed<StrikeBomb>());
 
 }  // namespace quarn

@@ -9,7 +9,7 @@ namespace quarn {
 
 // A team's fire-support sources as the support panel lists them.
 struct SupportAssets {
-  std::vector<OffmapAsset*> offmap;
+  std::vector<const OffmapAsset*> offmap;
   std::vector<UnitAsset> units;
 };
 

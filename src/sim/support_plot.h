@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/const_ptr.h"
 #include "sim/fire_preview.h"
 
 namespace quarn {
@@ -11,7 +12,7 @@ struct Unit;
 struct SupportPlot {
   double x = 0;
   double z = 0;
-  Unit* unit = nullptr;
+  ConstPtr<Unit*> unit;
   FirePreview preview;
 };
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "sim/digest_lists.h"
+
 namespace quarn {
 
 // Marks the HUD draws; each ages by its life and is removed when that reaches 0.
@@ -48,5 +50,18 @@ struct MoveMark {
   double life = 0;
   double max = 0;
 };
+
+template <>
+struct DigestLists<MarkPoint> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("x", &MarkPoint::x);
+    field("y", &MarkPoint::y);
+    field("z", &MarkPoint::z);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&&) {}
+};
+static_assert(every_field_listed<MarkPoint>());
 
 }  // namespace quarn

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/const_ptr.h"
+#include "sim/digest_lists.h"
 #include "sim/footprint.h"
 #include "sim/unit_type.h"
 
@@ -52,7 +54,7 @@ struct Unit {
   double group_speed_cap = 0.0;  // m/s, 0 for none
 
   // Direct fire and morale.
-  Unit* target = nullptr;
+  ConstPtr<Unit*> target;
   double cd = 0.0;     // s until the next shot
   double acq_t = 0.0;  // s until the next target search
   double suppress = 0.0;  // 0..100
@@ -84,8 +86,8 @@ struct Unit {
 
   // Garrison and transport.
   std::optional<Garrison> garrison;
-  Unit* riding = nullptr;
-  std::vector<Unit*> carry;
+  ConstPtr<Unit*> riding;
+  std::vector<ConstPtr<Unit*>> carry;
 
   // Abilities: key (and "fire_mission") to cooldown seconds left.
   std::map<std::string, double> abil_cd;
@@ -139,5 +141,106 @@ struct Unit {
 
 // Distance between two units on the ground plane.
 inline double planar_distance(const Unit& a, const Unit& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+template <>
+struct DigestLists<Garrison> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("b", &Garrison::b);
+    field("floor", &Garrison::floor);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&&) {}
+};
+static_assert(every_field_listed<Garrison>());
+
+template <>
+struct DigestLists<Unit> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("type_id", &Unit::type_id);
+    field("nid", &Unit::nid);
+    field("team", &Unit::team);
+    field("x", &Unit::x);
+    field("z", &Unit::z);
+    field("y", &Unit::y);
+    field("facing", &Unit::facing);
+    field("hp", &Unit::hp);
+    field("max_hp", &Unit::max_hp);
+    field("dead", &Unit::dead);
+    field("moving", &Unit::moving);
+    field("hold_pos", &Unit::hold_pos);
+    field("group_speed_cap", &Unit::group_speed_cap);
+    field("target", &Unit::target);
+    field("cd", &Unit::cd);
+    field("acq_t", &Unit::acq_t);
+    field("suppress", &Unit::suppress);
+    field("kills", &Unit::kills);
+    field("rank", &Unit::rank);
+    field("harden", &Unit::harden);
+    field("wpn", &Unit::wpn);
+    field("wpn2", &Unit::wpn2);
+    field("rounds", &Unit::rounds);
+    field("rounds_max", &Unit::rounds_max);
+    field("rounds2", &Unit::rounds2);
+    field("rounds2_max", &Unit::rounds2_max);
+    field("cover", &Unit::cover);
+    field("cover_kind", &Unit::cover_kind);
+    field("move_target", &Unit::move_target);
+    field("path", &Unit::path);
+    field("path_i", &Unit::path_i);
+    field("arrive_r", &Unit::arrive_r);
+    field("spotted", &Unit::spotted);
+    field("spot_t", &Unit::spot_t);
+    field("revealed", &Unit::revealed);
+    field("garrison", &Unit::garrison);
+    field("riding", &Unit::riding);
+    field("carry", &Unit::carry);
+    field("abil_cd", &Unit::abil_cd);
+    field("salvo", &Unit::salvo);
+    field("aim_mul", &Unit::aim_mul);
+    field("ai_wait_transport", &Unit::ai_wait_transport);
+    field("stuck_t", &Unit::stuck_t);
+    field("stuck_n", &Unit::stuck_n);
+    field("stuck_x", &Unit::stuck_x);
+    field("stuck_z", &Unit::stuck_z);
+    field("repath_cd", &Unit::repath_cd);
+    field("deploy_t", &Unit::deploy_t);
+    field("deployed", &Unit::deployed);
+    field("exposed_t", &Unit::exposed_t);
+    field("ew_mode", &Unit::ew_mode);
+    field("ew_mode_cd", &Unit::ew_mode_cd);
+    field("emitting", &Unit::emitting);
+    field("ai_ew_t", &Unit::ai_ew_t);
+    field("air_cd", &Unit::air_cd);
+    field("air_flares", &Unit::air_flares);
+    field("air_chaff", &Unit::air_chaff);
+    field("air_flare_t", &Unit::air_flare_t);
+    field("air_chaff_t", &Unit::air_chaff_t);
+    field("radar_off", &Unit::radar_off);
+    field("ai_radar_restore", &Unit::ai_radar_restore);
+    field("air_init", &Unit::air_init);
+    field("air_rockets", &Unit::air_rockets);
+    field("air_rockets_max", &Unit::air_rockets_max);
+    field("air_aam", &Unit::air_aam);
+    field("air_aam_max", &Unit::air_aam_max);
+    field("air_rocket_cd", &Unit::air_rocket_cd);
+    field("air_aam_cd", &Unit::air_aam_cd);
+    field("rearm_rk", &Unit::rearm_rk);
+    field("rearm_aam", &Unit::rearm_aam);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&& field) {
+    field("type", &Unit::type, "the roster row named by type_id");
+    field("selected", &Unit::selected, "the local selection");
+    field("mesh", &Unit::mesh, "the model node");
+    field("air_rwr_t", &Unit::air_rwr_t,
+          "gates the owning player's missile-warning toast; set on that client only");
+    field("arm_warn_t", &Unit::arm_warn_t,
+          "gates the owning player's anti-radiation warning toast; set on that client only");
+    field("recoil_t", &Unit::recoil_t, "only the model view ages it, so it differs with and without models");
+  }
+};
+static_assert(every_field_listed<Unit>());
 
 }  // namespace quarn

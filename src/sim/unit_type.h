@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/json_util.h"
+#include "sim/digest_lists.h"
 
 namespace quarn {
 
@@ -181,5 +182,24 @@ std::optional<std::vector<UnitType>> parse_roster(const Json& document, std::str
 // Reads and parses a roster file.
 std::optional<std::vector<UnitType>> read_roster(const std::filesystem::path& path, std::string* error = nullptr);
 RosterIndex index_roster(const std::vector<UnitType>& roster);
+
+template <>
+struct DigestLists<Weapon> {
+  template <typename Visit>
+  static constexpr void digested(Visit&& field) {
+    field("kind", &Weapon::kind);
+    field("range", &Weapon::range);
+    field("rof", &Weapon::rof);
+    field("acc", &Weapon::acc);
+    field("pen", &Weapon::pen);
+    field("dmg", &Weapon::dmg);
+    field("ammo", &Weapon::ammo);
+  }
+  template <typename Visit>
+  static constexpr void local(Visit&& field) {
+    field("name", &Weapon::name, "shown in shot results and messages only");
+  }
+};
+static_assert(every_field_listed<Weapon>());
 
 }  // namespace quarn

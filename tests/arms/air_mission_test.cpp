@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -91,7 +93,7 @@ TEST_F(AirMissionTest, GunBurstHitChanceAndDamageBySoftOrArmouredTarget) {
       air()._fire_gun(craft, weapon_of(craft, "gun"), target);
       EXPECT_DOUBLE_EQ(target.hp, hit ? 1000 - c.damage : 1000) << c.target << " seed " << seed;
       EXPECT_EQ(air().get_stats(0).hits, before + (hit ? 1 : 0));
-      EXPECT_EQ(game.floaters.back().text, hit ? "-" + std::to_string(static_cast<int>(c.damage)) : "未命中");
+      EXPECT_EQ(game.floaters.back().text, hit ? fmt::format("-{}", static_cast<int>(c.damage)) : "未命中");
       EXPECT_EQ(game.rng.state(), probe.state()) << "one draw per burst";
       (hit ? hits : misses)++;
     }
@@ -382,7 +384,7 @@ TEST_F(AirMissionTest, CloseSupportSortieAttacksReturnsAndRearms) {
   Unit& squad = spawn("ru_inf", 3040, 3030, 1);
   tank.rounds = squad.rounds = 0;
   const std::string id = sortie(0, "us_a10", "cas", 3000, 3000).id;
-  Aircraft* craft = air().aircraft_by_id(id);
+  const Aircraft* craft = air().aircraft_by_id(id);
   int ticks = 0;
   while (air().aircraft_by_id(id) && ticks < 1300) {
     const bool armed = craft->weapons[0].ammo > 0 || craft->weapons[1].ammo > 0;

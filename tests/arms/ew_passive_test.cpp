@@ -149,7 +149,7 @@ TEST_F(EwPassiveTest, EmittingJammerIsLocatedAndReEstimatedWhileItRadiates) {
   Unit& ear = listener();
   Unit& enemy = put_deployed("ru_ew", X + 1500, Z, 1, "comm");
   ASSERT_GT(seconds_to_contact(0, 1.8), 0.0);
-  IntelContact* contact = ew().get_intel_contacts(0)[0];
+  const IntelContact* contact = ew().get_intel_contacts(0)[0];
   EXPECT_EQ(contact->signal_kind, "ew");
   EXPECT_EQ(contact->signal_mode, "comm");
   EXPECT_EQ(contact->source, "电子战车·通信干扰");

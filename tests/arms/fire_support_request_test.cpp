@@ -83,9 +83,9 @@ TEST_F(FireSupportRequestTest, UnobservedHighExplosiveAt1800m) {
   }
   EXPECT_NEAR(mission.end_t, game.clock + 8.1 + 3.0 + mission.flight, 1e-9);
   EXPECT_FALSE(mission.bda_observed);
-  EXPECT_EQ(fs->get_offmap_assets(0)[0]->stocks["HE"], 20.0);
+  EXPECT_EQ(fs->get_offmap_assets(0)[0]->stocks.at("HE"), 20.0);
   EXPECT_EQ(fs->get_offmap_assets(0)[0]->cooldown, 18.0);
-  EXPECT_EQ(fs->get_offmap_assets(2)[0]->stocks["HE"], 24.0) << "team 2 keeps its own battery";
+  EXPECT_EQ(fs->get_offmap_assets(2)[0]->stocks.at("HE"), 24.0) << "team 2 keeps its own battery";
   EXPECT_EQ(fs->get_team_stats(0).missions, 1);
   ASSERT_EQ(fs->get_log(0).size(), 1u);
   EXPECT_EQ(fs->get_log(0)[0].text, "呼叫 155 榴弹炮连 · 高爆 · 急促射 → 坐标 10700,12200");

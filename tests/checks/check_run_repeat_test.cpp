@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "sim/deck_presets.h"
 #include "sim/settings_file.h"
 #include "sim/temp_user_dir.h"
+#include "support/folder_snapshot.h"
 
 namespace quarn {
 namespace {
@@ -41,15 +43,37 @@ class CheckRunRepeatTest : public TempUserDirTest {
   }
 };
 
-TEST_F(CheckRunRepeatTest, RuletestRepeatsAndPutsTheUserFilesBack) {
-  const std::string settings = "{\"ai_diff\": \"easy\", \"vol_music\": 0.3, \"tutorial_done\": false}\n";
-  ASSERT_TRUE(write_file_atomic(settings_file_path(), settings).ok);
+// The rule run writes both user files in the course of its checks and puts them back byte for byte, an
+// unusable decks file (which a save keeps aside as .bak) and settings the game cannot read included.
+TEST_F(CheckRunRepeatTest, RuletestPutsTheUserFilesBackByteForByte) {
+  const auto ruletest = [](CheckSession& session) { RuleCheck(session).run(); };
+  struct Files {
+    const char* name;
+    std::string settings;
+    std::string decks;  // none when empty
+  };
+  const Files cases[] = {
+      {"the player's settings", "{\"ai_diff\": \"easy\", \"vol_music\": 0.3, \"tutorial_done\": false}\n",
+       ""},
+      {"unusable files", "{\"ai_diff\":\"hard\",", std::string("decks\0\xff", 7)},
+  };
+  for (const Files& files : cases) {
+    SCOPED_TRACE(files.name);
+    std::filesystem::remove_all(decks_file_path());
+    ASSERT_TRUE(write_file_atomic(settings_file_path(), files.settings).ok);
+    if (!files.decks.empty()) {
+      ASSERT_TRUE(write_file_atomic(decks_file_path(), files.decks).ok);
+    }
+    const auto before = testing_files::folder_snapshot(dir_);
+    const std::string lines = run_once("RULETEST", ruletest);
+    EXPECT_EQ(testing_files::folder_snapshot(dir_), before);
+    EXPECT_NE(lines.find("RULETEST done pass=80 fail=0"), std::string::npos) << lines;
+  }
+}
+
+TEST_F(CheckRunRepeatTest, RuletestRepeats) {
   const auto ruletest = [](CheckSession& session) { RuleCheck(session).run(); };
   const std::string first = run_once("RULETEST", ruletest);
-  // The difficulty checks write the kept value back before the settings file is backed up, so the
-  // file holds the same settings, not necessarily the same bytes.
-  EXPECT_EQ(read_settings(), Json::parse(settings));
-  EXPECT_FALSE(std::filesystem::exists(decks_file_path()));
   EXPECT_EQ(run_once("RULETEST", ruletest), first);
   EXPECT_NE(first.find("RULETEST done pass="), std::string::npos);
 }
@@ -62,6 +86,17 @@ TEST_F(CheckRunRepeatTest, SoaktestEndsOnNormalDifficultyAndKeepsOtherSettings) 
   EXPECT_EQ(after.value("vol_music", 0.0), 0.3);
   EXPECT_NE(lines.find("SOAKTEST ru/easy ended="), std::string::npos);
   EXPECT_NE(lines.find("SOAKTEST done runs=4 fails="), std::string::npos);
+}
+
+// Where the settings file cannot be written, no battle reaches its difficulty: none is played or passes.
+TEST_F(CheckRunRepeatTest, SoaktestPlaysNoBattleAtADifficultyItCouldNotSet) {
+  make_user_dir_unwritable();
+  const std::string lines = run_once("SOAKTEST", run_soaktest);
+  for (const char* battle : {"us/normal", "ru/hard", "us/hard", "ru/easy"}) {
+    EXPECT_NE(lines.find(fmt::format("SOAKTEST {} not played", battle)), std::string::npos) << battle;
+  }
+  EXPECT_EQ(lines.find("ended="), std::string::npos);
+  EXPECT_NE(lines.find("SOAKTEST done runs=4 fails=4"), std::string::npos) << lines;
 }
 
 }  // namespace

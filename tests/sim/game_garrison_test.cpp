@@ -187,7 +187,8 @@ TEST_F(GameGarrisonTest, BoardingFillsTheVehicleAndHidesTheSquad) {
   game._set_move_target(first, 400, 400, 26);
   EXPECT_EQ(game.nearby_transport(&first), &ifv);
   ASSERT_TRUE(game.board_transport(&first, &ifv));
-  EXPECT_EQ(ifv.carry, std::vector<Unit*>{&first});
+  ASSERT_EQ(ifv.carry.size(), 1u);
+  EXPECT_EQ(ifv.carry[0], &first);
   EXPECT_FALSE(first.selected);
   EXPECT_FALSE(first.move_target);
   EXPECT_EQ(log.calls, std::vector<std::string>{"visible first false"});

@@ -17,11 +17,11 @@ class FakeArm : public Base {
  public:
   void setup(Game& /*game*/) override {}
   void tick(double /*dt*/) override {}
-  std::vector<GroundPoint> get_supply_points(int /*team*/) override { return supply; }
+  std::vector<GroundPoint> get_supply_points(int /*team*/) const override { return supply; }
   void add_log(std::string_view text, int team) override { calls.push_back(fmt::format("log {} {}", team, text)); }
 
   std::vector<GroundPoint> supply;
-  std::vector<std::string> calls;
+  mutable std::vector<std::string> calls;
 };
 
 template <typename Held>
@@ -31,7 +31,7 @@ using FakeEw = FakeOf<decltype(Game::ew)>;
 
 class FakeAir : public FakeOf<decltype(Game::air)> {
  public:
-  ArmAnswer can_launch(int team, std::string_view type_id, std::string_view loadout_id) override {
+  ArmAnswer can_launch(int team, std::string_view type_id, std::string_view loadout_id) const override {
     calls.push_back(fmt::format("can_launch {} {} {}", team, type_id, loadout_id));
     return launch_check;
   }
@@ -147,7 +147,7 @@ TEST_F(GameGatewaysTest, OnlineSortieChecksAgainThenQueues) {
 }
 
 TEST_F(GameGatewaysTest, WithoutTheAirObjectNothingIsArmed) {
-  game.air.reset();
+  game.air = nullptr;
   EXPECT_FALSE(game.request_air_targeting(0, "us_a10", "cas"));
   EXPECT_FALSE(game.select_air("AIR1"));
   EXPECT_FALSE(game.order_air_selected(1, 2));

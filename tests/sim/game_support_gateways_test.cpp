@@ -28,11 +28,11 @@ class FakeSupport : public FireSupportArm {
  public:
   void setup(Game& /*game*/) override {}
   void tick(double /*dt*/) override {}
-  std::vector<OffmapAsset*> get_offmap_assets(int team) override {
+  std::vector<const OffmapAsset*> get_offmap_assets(int team) const override {
     calls.push_back(fmt::format("offmap {}", team));
     return {&battery};
   }
-  std::vector<UnitAsset> get_unit_assets(int team) override {
+  std::vector<UnitAsset> get_unit_assets(int team) const override {
     calls.push_back(fmt::format("units {}", team));
     return {UnitAsset{}};
   }
@@ -64,7 +64,7 @@ class FakeSupport : public FireSupportArm {
   SourcePreview source_answer = answer<SourcePreview>(true);
   FirePreview plot_answer = answer<FirePreview>(true);
   FireRequestResult request_answer = answer<FireRequestResult>(true);
-  std::vector<std::string> calls;
+  mutable std::vector<std::string> calls;
 };
 
 // An air object that lets every sortie launch, built on whichever interface the battle holds it by.
@@ -73,7 +73,7 @@ class WillingAir : public AirInterface {
  public:
   void setup(Game& /*game*/) override {}
   void tick(double /*dt*/) override {}
-  ArmAnswer can_launch(int /*team*/, std::string_view /*type_id*/, std::string_view /*loadout_id*/) override {
+  ArmAnswer can_launch(int /*team*/, std::string_view /*type_id*/, std::string_view /*loadout_id*/) const override {
     return {true, ""};
   }
 };
@@ -169,7 +169,7 @@ TEST_F(GameSupportGatewaysTest, ArmingRefusalsToastThePreviewsErrorOrTheirOwn) {
     SCOPED_TRACE(c.name);
     fresh_battle("us");
     support->source_answer = c.answer;
-    if (!c.with_support) game.support.reset();
+    if (!c.with_support) game.support = nullptr;
     game.ended = c.ended;
     game.pending_strike_type = "us_jet";
     EXPECT_FALSE(arm_battery());
@@ -194,7 +194,7 @@ TEST_F(GameSupportGatewaysTest, AssetsAndSourcePreviewComeFromFireSupport) {
   EXPECT_EQ(support->calls.back(), fmt::format("source 0 unit g1 gun {} SMOKE adjust", gun.nid));
   EXPECT_FALSE(game.pending_support) << "a preview arms nothing";
 
-  game.support.reset();
+  game.support = nullptr;
   const SupportAssets none = game.get_support_assets();
   EXPECT_TRUE(none.offmap.empty());
   EXPECT_TRUE(none.units.empty());
@@ -290,7 +290,7 @@ TEST_F(GameSupportGatewaysTest, PlotRefusals) {
       ASSERT_TRUE(game.plot_support_target(5000, 5000).ok);
     }
     support->plot_answer = c.answer;
-    if (!c.with_support) game.support.reset();
+    if (!c.with_support) game.support = nullptr;
     game.ended = c.ended;
     game.toast_text.clear();
     const FirePreview preview = game.plot_support_target(6000, 6000);
@@ -342,7 +342,7 @@ TEST_F(GameSupportGatewaysTest, ConfirmRefusalsLeaveNothingArmed) {
     }
     support->request_answer = c.answer;
     const std::size_t calls_before = support->calls.size();
-    if (!c.with_support) game.support.reset();
+    if (!c.with_support) game.support = nullptr;
     game.toast_text.clear();
     EXPECT_EQ(game.confirm_support_at(5000, 5000), c.fired);
     EXPECT_EQ(game.toast_text, c.toast);

@@ -154,7 +154,7 @@ TEST_F(MapDataTest, GroundHeightInterpolatesAndClampsAtTheEdges) {
 TEST_F(MapDataTest, HeightsAreHalfFloats) {
   edit_map("maps/tiny/map.json", [](Json& file) {
     file["hs"] = 2;
-    file["hgrid"] = halves_base64({0x3C00, 0xC000, 0x0001, 0x7C00});
+    file["hgrid"] = halves_base64({0x3C00, 0xC000, 0x0001, 0x7BFF});
   });
   MapData map;
   ASSERT_TRUE(load(map, "tiny").ok);
@@ -162,7 +162,7 @@ TEST_F(MapDataTest, HeightsAreHalfFloats) {
   EXPECT_EQ(map.H[0], 1.0f);
   EXPECT_EQ(map.H[1], -2.0f);
   EXPECT_EQ(map.H[2], std::ldexp(1.0f, -24));
-  EXPECT_TRUE(std::isnan(map.H[3]));
+  EXPECT_EQ(map.H[3], 65504.0f);
 }
 
 TEST_F(MapDataTest, WaterAboveByte127) {
@@ -236,6 +236,10 @@ TEST_F(MapDataTest, BadMapFileFallsBackToTheLegacyMapWithAWarning) {
       {"hgrid short", [](Json& f) { f["hgrid"] = halves_base64({1, 2, 3, 4, 5, 6, 7, 8}); }},
       {"hgrid too short for the default hs", [](Json& f) { f.erase("hs"); }},
       {"hgrid not Base64", [](Json& f) { f["hgrid"] = "@@@@"; }},
+      // Exponent 31 reads as not-a-number; such a grid once loaded and made every unit's height NaN.
+      {"hgrid with an infinity", [](Json& f) { f["hgrid"] = halves_base64({1, 2, 3, 4, 5, 6, 7, 8, 0x7C00}); }},
+      {"hgrid with a negative infinity", [](Json& f) { f["hgrid"] = halves_base64({0xFC00, 2, 3, 4, 5, 6, 7, 8, 9}); }},
+      {"hgrid with a not-a-number", [](Json& f) { f["hgrid"] = halves_base64({1, 2, 3, 4, 0x7E01, 6, 7, 8, 9}); }},
       {"colours short", [](Json& f) { f["colors"] = base64_encode(std::vector<std::uint8_t>{1, 2, 3, 4, 5}); }},
       {"colours missing", [](Json& f) { f.erase("colors"); }},
       {"styles short", [](Json& f) { f["styles"] = base64_encode(std::vector<std::uint8_t>{1}); }},

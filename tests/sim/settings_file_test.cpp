@@ -1,9 +1,11 @@
 #include "sim/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -213,15 +215,22 @@ TEST_F(SettingsFileTest, FailedWriteIsReportedOncePerRunOfFailures) {
 }
 
 TEST_F(SettingsFileTest, FailedWriteLeavesTheOldFileWhole) {
-  ASSERT_TRUE(write_settings({{"ai_diff", "hard"}, {"sound", false}}));
-  // The write goes through a temporary file beside the real one; block that name.
-  std::filesystem::path temporary = settings_file_path();
-  temporary += ".tmp" + std::to_string(::getpid());
-  std::filesystem::create_directory(temporary);
+  const Json old{{"ai_diff", "hard"}, {"sound", false}, {"note", std::string(8192, 'x')}};
+  ASSERT_TRUE(write_settings(old));
+  // While files may grow to 4 KiB only, the next write fails part way through its temporary.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
   ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(merge_settings({{"ai_diff", "easy"}}));
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool merged = merge_settings({{"ai_diff", "easy"}});
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old_handler);
   EXPECT_FALSE(::testing::internal::GetCapturedStderr().empty());
-  EXPECT_EQ(file_json(), (Json{{"ai_diff", "hard"}, {"sound", false}}));
+  EXPECT_FALSE(merged);
+  EXPECT_EQ(file_json(), old);
 }
 
 }  // namespace

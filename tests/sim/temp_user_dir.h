@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <string>
 
 #include "core/files.h"
+#include "core/temporary_user_dir.h"
 
 namespace quarn {
 
@@ -16,19 +16,11 @@ namespace quarn {
 class TempUserDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const char* old = std::getenv("QUARN_USER_DIR")) saved_ = old;
-    std::string pattern = (std::filesystem::temp_directory_path() / "quarn-test-user-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    ::setenv("QUARN_USER_DIR", pattern.c_str(), 1);
+    user_dir_.emplace();
+    ASSERT_TRUE(user_dir_->ok());
+    dir_ = user_dir_->path();
   }
-  void TearDown() override {
-    if (saved_)
-      ::setenv("QUARN_USER_DIR", saved_->c_str(), 1);
-    else
-      ::unsetenv("QUARN_USER_DIR");
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { user_dir_.reset(); }
   // Points the user folder below a regular file, where nothing can be written.
   void make_user_dir_unwritable() {
     const std::filesystem::path blocker = dir_ / "blocker";
@@ -37,8 +29,8 @@ class TempUserDirTest : public ::testing::Test {
   }
   void restore_user_dir() { ::setenv("QUARN_USER_DIR", dir_.c_str(), 1); }
 
+  std::optional<TemporaryUserDir> user_dir_;
   std::filesystem::path dir_;
-  std::optional<std::string> saved_;
 };
 
 }  // namespace quarn

@@ -1,11 +1,14 @@
 #include "platform/audio/audio_stream.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
+
+#include <fmt/format.h>
 
 #include "core/files.h"
 
@@ -23,9 +26,24 @@ std::uint16_t read_u16(const char* p) {
                                     (static_cast<unsigned char>(p[1]) << 8));
 }
 
-bool fail(std::string* error, const char* text) {
+bool fail(std::string* error, const std::string& text) {
   if (error) *error = text;
   return false;
+}
+
+bool format_ok(int channels, long rate, std::string* error) {
+  if (channels < 1 || channels > kMaxSourceChannels) {
+    return fail(error, fmt::format("{} channels, 1 to {} are supported", channels, kMaxSourceChannels));
+  }
+  if (rate < kMinSourceRate || rate > kMaxSourceRate) {
+    return fail(error, fmt::format("sample rate {} Hz outside {} to {} Hz", rate, kMinSourceRate, kMaxSourceRate));
+  }
+  return true;
+}
+
+bool length_ok(double samples, std::string* error) {
+  if (samples <= static_cast<double>(kMaxDecodedSamples)) return true;
+  return fail(error, fmt::format("sound longer than the cap of {} samples", kMaxDecodedSamples));
 }
 
 // One sample of `bits` bits (integer PCM or 32-bit float) as a float in -1..1.
@@ -66,6 +84,34 @@ std::vector<float> to_stereo(const std::vector<float>& interleaved, int channels
     out[2 * f + 1] = r;
   }
   return out;
+}
+
+// The stream at the mixer's rate from a file's interleaved samples (format already checked).
+std::optional<AudioStream> finish_stream(std::vector<float> interleaved, int channels, int rate, int target_rate,
+                                         std::string* error) {
+  const std::size_t frames = interleaved.size() / static_cast<std::size_t>(channels);
+  if (!length_ok(static_cast<double>(frames) * target_rate / rate * 2, error)) return std::nullopt;
+  // Samples that are not numbers or infinite become silence; the mixer takes -1..1.
+  for (float& v : interleaved) v = std::isfinite(v) ? std::max(-1.0f, std::min(v, 1.0f)) : 0.0f;
+  AudioStream stream;
+  stream.rate = target_rate;
+  stream.samples = resample_stereo(to_stereo(interleaved, channels), rate, target_rate);
+  return stream;
+}
+
+// libvorbisfile reads the file from memory, front to back (no seeking: one pass, no scan of links).
+struct MemorySource {
+  std::string_view bytes;
+  std::size_t at = 0;
+};
+
+std::size_t read_memory(void* into, std::size_t size, std::size_t count, void* source) {
+  auto& in = *static_cast<MemorySource*>(source);
+  if (size == 0) return 0;
+  const std::size_t n = std::min(count, (in.bytes.size() - in.at) / size);
+  std::memcpy(into, in.bytes.data() + in.at, n * size);
+  in.at += n * size;
+  return n;
 }
 
 }  // namespace
@@ -136,39 +182,59 @@ std::optional<AudioStream> decode_wav(std::string_view bytes, int target_rate, s
     pos = body + size + (size & 1u);
   }
   const bool bits_ok = is_float ? bits == 32 : (bits == 8 || bits == 16 || bits == 24 || bits == 32);
-  if (!have_format || channels < 1 || channels > 8 || rate < 1000 || rate > 384000 || !bits_ok) {
+  if (!have_format || !bits_ok) {
     fail(error, "bad or missing format");
     return std::nullopt;
   }
+  if (!format_ok(channels, rate, error)) return std::nullopt;
   const std::size_t frame_bytes = static_cast<std::size_t>(channels) * static_cast<std::size_t>(bits / 8);
   const std::size_t frames = data.size() / frame_bytes;
+  if (!length_ok(static_cast<double>(frames) * channels, error)) return std::nullopt;
   std::vector<float> interleaved(frames * static_cast<std::size_t>(channels));
   for (std::size_t i = 0; i < interleaved.size(); ++i) {
     interleaved[i] = read_sample(data.data() + i * static_cast<std::size_t>(bits / 8), bits, is_float);
   }
-  AudioStream stream;
-  stream.rate = target_rate;
-  stream.samples = resample_stereo(to_stereo(interleaved, channels), rate, target_rate);
-  return stream;
+  return finish_stream(std::move(interleaved), channels, rate, target_rate, error);
 }
 
 std::optional<AudioStream> decode_ogg(std::string_view bytes, int target_rate, std::string* error) {
-  int channels = 0, rate = 0;
-  short* output = nullptr;
-  const int frames = stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                              static_cast<int>(bytes.size()), &channels, &rate, &output);
-  if (frames < 0 || output == nullptr || channels < 1) {
-    std::free(output);
+  MemorySource source{bytes};
+  const ov_callbacks callbacks{&read_memory, nullptr, nullptr, nullptr};
+  OggVorbis_File file;
+  if (ov_open_callbacks(&source, &file, nullptr, 0, callbacks) != 0) {
     fail(error, "not an Ogg Vorbis stream");
     return std::nullopt;
   }
-  std::vector<float> interleaved(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
-  for (std::size_t i = 0; i < interleaved.size(); ++i) interleaved[i] = static_cast<float>(output[i]) / 32768.0f;
-  std::free(output);
-  AudioStream stream;
-  stream.rate = target_rate;
-  stream.samples = resample_stereo(to_stereo(interleaved, channels), rate, target_rate);
-  return stream;
+  const vorbis_info* info = ov_info(&file, -1);
+  const int channels = info->channels;
+  const long rate = info->rate;
+  std::vector<float> interleaved;
+  bool ok = format_ok(channels, rate, error);
+  while (ok) {
+    float** pcm = nullptr;
+    int link = 0;
+    const long frames = ov_read_float(&file, &pcm, 4096, &link);
+    if (frames == 0) break;
+    if (frames == OV_HOLE) continue;  // a gap in the pages: the decoder picks up after it
+    if (frames < 0) {
+      ok = fail(error, "corrupt Ogg Vorbis data");
+      break;
+    }
+    // A chained stream's next part may change the format; one stream has one.
+    info = ov_info(&file, -1);
+    if (info->channels != channels || info->rate != rate) {
+      ok = fail(error, "the stream changes its format part way");
+      break;
+    }
+    const std::size_t count = static_cast<std::size_t>(frames);
+    ok = length_ok(static_cast<double>(interleaved.size() + count * static_cast<std::size_t>(channels)), error);
+    for (std::size_t f = 0; ok && f < count; ++f) {
+      for (int c = 0; c < channels; ++c) interleaved.push_back(pcm[c][f]);
+    }
+  }
+  ov_clear(&file);
+  if (!ok) return std::nullopt;
+  return finish_stream(std::move(interleaved), channels, static_cast<int>(rate), target_rate, error);
 }
 
 AudioStreamPtr load_audio_file(const std::filesystem::path& path, int target_rate) {

@@ -20,7 +20,17 @@ struct AudioStream {
 
 using AudioStreamPtr = std::shared_ptr<const AudioStream>;
 
-// Decoders; each converts to stereo at `target_rate`. Nothing for a malformed or unsupported file.
+// What a decoder accepts: a file's own sample rate and channel count, and the longest sound it
+// returns, ten minutes of stereo at 48 kHz in samples (a file's own samples count too, before they
+// are converted), so that no small file can fill memory.
+inline constexpr int kMinSourceRate = 1000;
+inline constexpr int kMaxSourceRate = 384000;
+inline constexpr int kMaxSourceChannels = 8;
+inline constexpr std::size_t kMaxDecodedSamples = std::size_t{600} * 48000 * 2;
+
+// Decoders; each converts to stereo at `target_rate`, with samples that are not numbers made 0 and
+// the rest clamped to -1..1. Nothing for a malformed, unsupported or too long file, with the reason
+// in `error`.
 std::optional<AudioStream> decode_wav(std::string_view bytes, int target_rate, std::string* error = nullptr);
 std::optional<AudioStream> decode_ogg(std::string_view bytes, int target_rate, std::string* error = nullptr);
 // Picks the decoder by the file's extension (".wav", ".ogg").

@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quarn {
 
-float linear_to_db(float gain, float floor_gain) { return 20.0f * std::log10(std::max(gain, floor_gain)); }
+float linear_to_db(float gain, float floor_gain) {
+  return 20.0f * std::log10(std::max(gain, floor_gain));
+}
 
-float db_to_linear(float db) { return std::pow(10.0f, db / 20.0f); }
+float db_to_linear(float db) {
+  return std::pow(10.0f, db / 20.0f);
+}
 
-Mixer::Mixer() { buses_.push_back(Bus{"Master", -1, 0.0f, false}); }
+Mixer::Mixer() {
+  buses_.push_back(Bus{"Master", -1, 0.0f, false});
+}
 
 int Mixer::find_bus(std::string_view name) const {
   for (std::size_t i = 0; i < buses_.size(); ++i) {
@@ -58,33 +65,77 @@ Mixer::VoiceId Mixer::create_voice(std::string_view bus) {
   std::lock_guard lock(mutex_);
   Voice v;
   v.bus = std::max(0, find_bus(bus));
+  const auto free_slot =
+      std::find_if(voices_.begin(), voices_.end(), [](const Voice& slot) { return !slot.in_use; });
+  if (free_slot != voices_.end()) {
+    *free_slot = std::move(v);
+    return static_cast<VoiceId>(free_slot - voices_.begin());
+  }
   voices_.push_back(std::move(v));
   return static_cast<VoiceId>(voices_.size() - 1);
 }
 
-Mixer::Voice* Mixer::voice(VoiceId id) {
-  return id >= 0 && static_cast<std::size_t>(id) < voices_.size() ? &voices_[static_cast<std::size_t>(id)] : nullptr;
+void Mixer::release_voice(VoiceId id) {
+  AudioStreamPtr dropped;  // freed after the lock: the audio thread never waits on a large free
+  std::lock_guard lock(mutex_);
+  if (Voice* v = voice(id)) {
+    dropped = std::move(v->stream);
+    *v = Voice{};
+    v->in_use = false;
+  }
 }
+
+std::size_t Mixer::voice_count() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<std::size_t>(
+      std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.in_use; }));
+}
+
 const Mixer::Voice* Mixer::voice(VoiceId id) const {
-  return id >= 0 && static_cast<std::size_t>(id) < voices_.size() ? &voices_[static_cast<std::size_t>(id)] : nullptr;
+  if (id < 0 || static_cast<std::size_t>(id) >= voices_.size()) return nullptr;
+  const Voice& v = voices_[static_cast<std::size_t>(id)];
+  return v.in_use ? &v : nullptr;
+}
+Mixer::Voice* Mixer::voice(VoiceId id) {
+  return const_cast<Voice*>(std::as_const(*this).voice(id));
 }
 
 void Mixer::set_stream(VoiceId id, AudioStreamPtr stream, bool loop) {
   std::lock_guard lock(mutex_);
   if (Voice* v = voice(id)) {
-    v->stream = std::move(stream);
+    v->stream.swap(stream);  // the old stream is freed with the argument, after the lock
     v->loop = loop;
     v->playing = false;
     v->position = 0;
   }
 }
 
-void Mixer::play(VoiceId id) {
-  std::lock_guard lock(mutex_);
+void Mixer::start(VoiceId id) {
   if (Voice* v = voice(id); v && v->stream && v->stream->frames() > 0) {
     v->playing = true;
     v->position = 0;
   }
+}
+
+void Mixer::play(VoiceId id) {
+  std::lock_guard lock(mutex_);
+  start(id);
+}
+
+void Mixer::play_stream(VoiceId id, AudioStreamPtr stream, float volume_db) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = voice(id)) {
+    v->stream.swap(stream);
+    v->loop = false;
+    v->playing = false;
+    v->volume_db = volume_db;
+    start(id);
+  }
+}
+
+void Mixer::play_together(std::span<const VoiceId> voices) {
+  std::lock_guard lock(mutex_);
+  for (const VoiceId id : voices) start(id);
 }
 
 void Mixer::stop(VoiceId id) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,8 @@ float db_to_linear(float db);
 // Our software mixer: named buses in decibels with mute, each sending into another bus ("Master" is
 // the root), and a fixed set of voices that play shared streams on a bus. Every call is thread-safe;
 // `mix` is what the audio device (or the null output) pulls. Changes made between two `mix` calls
-// take effect together at the start of the next block, so loops started together stay sample-aligned.
+// take effect together at the start of the next block; `play_together` makes sure that no block falls
+// between the starts of loops that must stay sample-aligned.
 class Mixer {
  public:
   using VoiceId = int;
@@ -33,10 +35,21 @@ class Mixer {
   void set_bus_mute(std::string_view name, bool mute);
   bool bus_mute(std::string_view name) const;
 
+  // A voice on `bus` (Master when unknown); a released slot is used again before the list grows.
   VoiceId create_voice(std::string_view bus);
+  // Stops the voice and frees its slot with its stream: a scene's sound node gives its voices back
+  // when it is freed, so reloading scenes does not grow the mixer.
+  void release_voice(VoiceId voice);
+  // Voices created and not released.
+  std::size_t voice_count() const;
   void set_stream(VoiceId voice, AudioStreamPtr stream, bool loop);
   // Starts the voice's stream from its first sample (cutting what it played).
   void play(VoiceId voice);
+  // Gives the voice a one-shot stream at a volume and starts it from its first sample, in one step.
+  void play_stream(VoiceId voice, AudioStreamPtr stream, float volume_db);
+  // Starts several voices in one step, so no block of sound falls between them: loops started
+  // together stay sample-aligned.
+  void play_together(std::span<const VoiceId> voices);
   void stop(VoiceId voice);
   bool is_playing(VoiceId voice) const;
   void set_voice_volume_db(VoiceId voice, float db);
@@ -61,10 +74,12 @@ class Mixer {
     bool playing = false;
     std::size_t position = 0;
     float volume_db = 0.0f;
+    bool in_use = true;
   };
 
   int find_bus(std::string_view name) const;
   float bus_gain(int bus) const;
+  void start(VoiceId id);
   Voice* voice(VoiceId id);
   const Voice* voice(VoiceId id) const;
 

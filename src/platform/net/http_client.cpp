@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cerrno>
 
+#include <fmt/format.h>
+
 #include "platform/net/url.h"
 
 namespace quarn {
@@ -25,9 +27,21 @@ void init_curl_once() {
   (void)done;
 }
 
+// The reply body as it arrives, refused once it would pass the cap.
+struct BodySink {
+  std::string& body;
+  bool over_cap = false;
+};
+
 std::size_t append_body(char* data, std::size_t size, std::size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
+  auto& sink = *static_cast<BodySink*>(user);
+  const std::size_t bytes = size * count;
+  if (bytes > HttpClient::kMaxBodyBytes - sink.body.size()) {
+    sink.over_cap = true;
+    return 0;  // anything but `bytes` ends the transfer
+  }
+  sink.body.append(data, bytes);
+  return bytes;
 }
 
 int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -93,8 +107,11 @@ void HttpClient::run(Job& job) {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(0.001, r.timeout_s) * 1000.0));
+    BodySink sink{response.body};
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &append_body);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    // Refuses at once a reply whose announced length is past the cap.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancel_);
@@ -119,6 +136,13 @@ void HttpClient::run(Job& job) {
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     response.status = static_cast<int>(status);
     response.completed = code == CURLE_OK;
+    if (sink.over_cap || code == CURLE_FILESIZE_EXCEEDED) {
+      response.body.clear();
+      response.body.shrink_to_fit();
+      response.error = fmt::format("响应内容超过 {} MiB 上限", kMaxBodyBytes >> 20);
+    } else if (code != CURLE_OK) {
+      response.error = curl_easy_strerror(code);
+    }
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
   }

@@ -24,7 +24,8 @@ struct HttpResponse {
   int start_error = 0;    // an error number when not started
   bool completed = false; // the transfer finished without a transport error
   int status = 0;         // the HTTP status, 0 when none arrived
-  std::string body;
+  std::string body;       // empty when the transfer failed past HttpClient::kMaxBodyBytes
+  std::string error;      // why the transfer failed; never holds headers or the body
 };
 
 // HTTPS requests on request threads of their own; results are handed back on the thread that calls
@@ -33,6 +34,8 @@ struct HttpResponse {
 class HttpClient {
  public:
   using Callback = std::function<void(HttpResponse)>;
+  // A reply body past this size fails the request: no answer of the game server comes near it.
+  static constexpr std::size_t kMaxBodyBytes = std::size_t{8} << 20;
 
   HttpClient();
   ~HttpClient();  // cancels what is in flight and joins every request thread

@@ -16,8 +16,9 @@ std::optional<Url> parse_url(std::string_view text) {
   std::string_view rest = text.substr(colon + 3);
   const auto slash = rest.find_first_of("/?");
   std::string_view authority = rest.substr(0, slash);
-  url.target = slash == std::string_view::npos ? "/" : std::string(rest.substr(slash));
-  if (url.target.front() == '?') url.target.insert(0, "/");
+  // A query straight after the authority gets the root path in front of it.
+  const std::string_view path = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+  url.target = path.empty() || path.front() == '?' ? std::string("/").append(path) : std::string(path);
   if (authority.find('@') != std::string_view::npos || authority.empty()) return std::nullopt;
   std::string_view port;
   if (authority.front() == '[') {

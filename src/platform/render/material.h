@@ -35,8 +35,9 @@ class Material {
   // change albedo, alpha, roughness, metallic, emission, normal, specular and occlusion. It sees the
   // varyings v_world_position, v_normal, v_color, v_uv, v_uv2, v_custom, v_instance_color and
   // v_instance_custom, the uniforms u_time and u_camera_position, and the shared lighting, shadow
-  // and fog functions. It may also define `void vertex(inout vec3 position, inout vec3 normal)` in
-  // the mesh's own space; the code is then compiled for the vertex stage too, with VERTEX_STAGE
+  // and fog functions; a line "//@include <name>.glsl" pulls in a shared file of shaders/render/
+  // (noise.glsl: hashes, value noise, fbm). It may also define `void vertex(inout vec3 position, inout vec3
+  // normal)` in the mesh's own space; the code is then compiled for the vertex stage too, with VERTEX_STAGE
   // defined, where fragment-only calls must be kept out with #ifndef VERTEX_STAGE. As a sky it defines `vec3
   // sky(vec3 direction)` instead, as the post pass `vec4 post(vec2 uv)`.
   static std::shared_ptr<Material> make_shader(std::string name);

@@ -20,6 +20,9 @@ constexpr std::uint32_t kMaxSurfaces = 256;
 constexpr std::uint32_t kMaxUniforms = 1024;
 // The vertex and index codecs shrink data by less than this factor, so larger claims are corrupt.
 constexpr std::uint64_t kMaxCodecRatio = 256;
+// zstd's densest block, a run, takes 4 bytes for at most 128 KiB: no frame unpacks to more than this
+// many times its own size.
+constexpr std::uint64_t kMaxZstdRatio = (128 * 1024) / 4;
 
 enum AttributeBit : std::uint8_t { kNormals = 1, kColors = 2, kUv0 = 4, kUv2 = 8, kCustom = 16 };
 enum UniformType : std::uint8_t { kFloat, kInt, kVec2, kVec3, kVec4, kMat4 };
@@ -463,6 +466,7 @@ std::optional<std::string> PackedMesh::unwrap(std::string_view file, std::string
   if (version != kVersion) return fail("网格文件版本不受支持");
   if (payload_size > kMaxPayload) return fail("网格文件过大");
   const std::string_view frame = file.substr(kHeaderSize);
+  if (payload_size > kMaxZstdRatio * frame.size()) return fail("网格文件声明的长度超出其内容");
   const unsigned long long frame_content = ZSTD_getFrameContentSize(frame.data(), frame.size());
   if (frame_content != payload_size) return fail("网格文件长度不符");
   std::string payload(payload_size, '\0');

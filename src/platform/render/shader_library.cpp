@@ -1,5 +1,7 @@
 #include "platform/render/shader_library.h"
 
+#include <algorithm>
+
 #include "core/files.h"
 #include "core/log.h"
 
@@ -7,6 +9,12 @@ namespace quarn {
 namespace {
 
 constexpr const char* kVersion = "#version 330 core\n";
+
+bool is_include_name(const std::string& name) {
+  if (name.size() < 6 || name.substr(name.size() - 5) != ".glsl") return false;
+  return std::all_of(name.begin(), name.end() - 5,
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
+}
 
 std::string replace_marker(std::string text, const std::string& marker, const std::string& with) {
   const auto at = text.find(marker);
@@ -33,7 +41,19 @@ const std::string& ShaderLibrary::material_code(const Material& material) {
     text = read_file(data_path("shaders/" + material.shader_name + ".glsl"));
   }
   if (!text) log_warn("renderer: no shader shaders/{}.glsl", material.shader_name);
-  return material_files_.emplace(material.shader_name, text.value_or("")).first->second;
+  std::string code = text.value_or("");
+  // Lines "//@include <name>.glsl" pull in a shared file of shaders/render/.
+  static const std::string include = "//@include ";
+  for (std::size_t at = code.find(include); at != std::string::npos; at = code.find(include, at)) {
+    const std::size_t end = std::min(code.find('\n', at), code.size());
+    const std::string name = code.substr(at + include.size(), end - at - include.size());
+    const std::string with = is_include_name(name) ? stage_source(name) : std::string();
+    if (!is_include_name(name))
+      log_warn("renderer: bad include {} in shaders/{}.glsl", name, material.shader_name);
+    code.replace(at, end - at, with);
+    at += with.size();
+  }
+  return material_files_.emplace(material.shader_name, std::move(code)).first->second;
 }
 
 ShaderProgram* ShaderLibrary::program(const std::string& vertex, const std::string& fragment) {

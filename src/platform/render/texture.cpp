@@ -4,6 +4,7 @@
 #include <stb/stb_image.h>
 
 #include "core/files.h"
+#include "platform/render/radiance_image.h"
 
 namespace quarn {
 
@@ -27,6 +28,18 @@ std::shared_ptr<Texture> Texture::from_float_rgba(int width, int height, std::ve
   return texture;
 }
 
+std::shared_ptr<Texture> Texture::from_rgb9e5(int width, int height, std::vector<std::uint32_t> texels) {
+  if (width <= 0 || height <= 0 ||
+      texels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    return nullptr;
+  }
+  std::shared_ptr<Texture> texture(new Texture());
+  texture->width_ = width;
+  texture->height_ = height;
+  texture->rgb9e5_texels_ = std::move(texels);
+  return texture;
+}
+
 std::shared_ptr<Texture> Texture::load(const std::filesystem::path& path) {
   const auto file = read_file(path);
   if (!file || file->empty() || file->size() > 0x7fffffffu) return nullptr;
@@ -36,6 +49,10 @@ std::shared_ptr<Texture> Texture::load(const std::filesystem::path& path) {
   int height = 0;
   int channels = 0;
   if (stbi_is_hdr_from_memory(data, size) != 0) {
+    // Our own reader for the common RGBE files, a quarter of the memory; stb_image for the rest.
+    if (RadianceImage image; read_radiance(*file, image)) {
+      return from_rgb9e5(image.width, image.height, std::move(image.texels));
+    }
     float* texels = stbi_loadf_from_memory(data, size, &width, &height, &channels, 4);
     if (texels == nullptr) return nullptr;
     std::vector<float> copy(texels,
@@ -76,7 +93,10 @@ unsigned Texture::gl_handle() {
   stale_ = false;
   glGenTextures(1, &handle_);
   glBindTexture(GL_TEXTURE_2D, handle_);
-  if (is_float()) {
+  if (!rgb9e5_texels_.empty()) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB9_E5, width_, height_, 0, GL_RGB, GL_UNSIGNED_INT_5_9_9_9_REV,
+                 rgb9e5_texels_.data());
+  } else if (is_float()) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width_, height_, 0, GL_RGBA, GL_FLOAT, float_texels_.data());
   } else {
     glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, width_, height_, 0, GL_RGBA,

@@ -16,6 +16,8 @@ class Texture {
   static std::shared_ptr<Texture> from_image(const RgbaImage& image);
   // Float texels for HDR panoramas, rows top to bottom.
   static std::shared_ptr<Texture> from_float_rgba(int width, int height, std::vector<float> texels);
+  // HDR texels packed as RGB9E5 (see RadianceImage), rows top to bottom.
+  static std::shared_ptr<Texture> from_rgb9e5(int width, int height, std::vector<std::uint32_t> texels);
   // PNG or JPEG (8-bit) and Radiance HDR (float); nothing when the file is missing or unreadable.
   static std::shared_ptr<Texture> load(const std::filesystem::path& path);
 
@@ -25,7 +27,7 @@ class Texture {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  bool is_float() const { return !float_texels_.empty(); }
+  bool is_float() const { return !float_texels_.empty() || !rgb9e5_texels_.empty(); }
 
   // Settings read at upload. 8-bit colour images are sRGB-encoded and read back linear; masks,
   // normal maps and other data images must clear `srgb`.
@@ -47,6 +49,7 @@ class Texture {
   int height_ = 0;
   std::vector<std::uint8_t> bytes_;
   std::vector<float> float_texels_;
+  std::vector<std::uint32_t> rgb9e5_texels_;
   unsigned handle_ = 0;
   bool stale_ = false;
 };

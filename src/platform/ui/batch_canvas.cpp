@@ -369,21 +369,28 @@ void BatchCanvas::text(const DrawCommand& c) {
   const float box = c.box_width;
   if (c.align == HAlign::center) pen.x += box > 0.0f ? (box - shaped->width) * 0.5f : -shaped->width * 0.5f;
   if (c.align == HAlign::right) pen.x += box > 0.0f ? box - shaped->width : -shaped->width;
-  // Glyphs sit on whole screen pixels when nothing scales or shears them, which keeps small text crisp.
-  const bool snap = full_.x_axis == glm::vec2(1.0f, 0.0f) && full_.y_axis == glm::vec2(0.0f, 1.0f);
+  // Glyphs are rendered at the size they show at (the text's size times the screen's scale), one glyph
+  // pixel to a window pixel, and sit on whole window pixels unless the control scales or shears them,
+  // which keeps small text crisp. The pen still advances by the text's own size, as layout measured it.
+  const float scale = screen_scale_;
+  const int rendered_size =
+      std::max(static_cast<int>(std::lround(static_cast<float>(c.font_size) * scale)), 1);
+  const float texel = 1.0f / scale;
+  const bool snap = full_.x_axis == glm::vec2(scale, 0.0f) && full_.y_axis == glm::vec2(0.0f, scale);
   const Color color = color_at(c.colors, 0);
   constexpr float page = static_cast<float>(GlyphAtlas::kPageSize);
   GlyphAtlas& atlas = GlyphAtlas::shared();
   for (const ShapedGlyph& g : shaped->glyphs) {
-    const AtlasGlyph& a = atlas.glyph(font, g.glyph, c.font_size);
+    const AtlasGlyph& a = atlas.glyph(font, g.glyph, rendered_size);
     if (a.page) {
-      glm::vec2 origin =
-          pen + glm::vec2(g.x_offset + static_cast<float>(a.left), -g.y_offset - static_cast<float>(a.top));
+      glm::vec2 origin = pen + glm::vec2(g.x_offset + static_cast<float>(a.left) * texel,
+                                         -g.y_offset - static_cast<float>(a.top) * texel);
       if (snap) {
         const glm::vec2 screen = full_.apply(origin);
-        origin += glm::round(screen) - screen;
+        origin += (glm::round(screen) - screen) / scale;
       }
-      const Rect2 quad_rect{origin, {static_cast<float>(a.width), static_cast<float>(a.height)}};
+      const Rect2 quad_rect{origin,
+                            glm::vec2(static_cast<float>(a.width), static_cast<float>(a.height)) * texel};
       const glm::vec2 uv0(static_cast<float>(a.x) / page, static_cast<float>(a.y) / page);
       const glm::vec2 uv1(static_cast<float>(a.x + a.width) / page,
                           static_cast<float>(a.y + a.height) / page);

@@ -20,6 +20,8 @@ class BatchCanvas : public Canvas {
   void set_modulate(Color modulate) { modulate_ = modulate; }
   void set_blend(CanvasBlend blend) { blend_ = blend; }
   void set_clip(std::optional<Rect2> clip) { clip_ = clip; }
+  // Window pixels per unit of the screen drawn on: glyphs are rendered at the size they show at.
+  void set_screen_scale(float scale) { screen_scale_ = scale; }
 
   void submit(DrawCommand command) override;
 
@@ -51,6 +53,7 @@ class BatchCanvas : public Canvas {
   Color modulate_;
   CanvasBlend blend_ = CanvasBlend::mix;
   std::optional<Rect2> clip_;
+  float screen_scale_ = 1.0f;
 };
 
 }  // namespace quarn

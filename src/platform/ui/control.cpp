@@ -5,6 +5,7 @@
 #include <glm/common.hpp>
 
 #include "platform/tree.h"
+#include "platform/ui/canvas_layer.h"
 
 namespace quarn {
 
@@ -145,23 +146,24 @@ Transform2D Control::local_transform() const {
 
 Transform2D Control::global_transform() const {
   Transform2D t = local_transform();
-  for (Node* p = parent(); p; p = p->parent()) {
+  // A scaled layer starts a screen: what lies above it does not move its controls.
+  for (Node* p = parent(); p && !CanvasLayer::as_scaled(*p); p = p->parent()) {
     if (const Control* c = dynamic_cast<const Control*>(p)) t = c->local_transform() * t;
   }
   return t;
 }
 
+Transform2D Control::window_transform() const {
+  const CanvasLayer* screen = CanvasLayer::screen_of(*this);
+  return screen ? screen->screen_to_window() * global_transform() : global_transform();
+}
+
 Rect2 Control::global_rect() const {
-  const Transform2D t = global_transform();
-  const glm::vec2 corners[4] = {t.apply({0.0f, 0.0f}), t.apply({rect_.size.x, 0.0f}), t.apply(rect_.size),
-                                t.apply({0.0f, rect_.size.y})};
-  glm::vec2 lo = corners[0];
-  glm::vec2 hi = corners[0];
-  for (const glm::vec2& c : corners) {
-    lo = glm::min(lo, c);
-    hi = glm::max(hi, c);
-  }
-  return {lo, hi - lo};
+  return global_transform().bounding_box(rect_.size);
+}
+
+Rect2 Control::window_rect() const {
+  return window_transform().bounding_box(rect_.size);
 }
 
 void Control::move_to_front() {
@@ -171,13 +173,13 @@ void Control::move_to_front() {
   p->add_child(std::move(self));
 }
 
-glm::vec2 Control::to_local(glm::vec2 window_point) const {
-  return global_transform().inverse().apply(window_point);
+glm::vec2 Control::to_local(glm::vec2 screen_point) const {
+  return global_transform().inverse().apply(screen_point);
 }
 
-bool Control::has_point(glm::vec2 window_point) const {
+bool Control::has_point(glm::vec2 screen_point) const {
   if (!is_visible_in_tree()) return false;
-  const glm::vec2 p = to_local(window_point);
+  const glm::vec2 p = to_local(screen_point);
   return p.x >= 0.0f && p.y >= 0.0f && p.x < rect_.size.x && p.y < rect_.size.y;
 }
 

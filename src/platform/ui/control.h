@@ -43,10 +43,11 @@ struct SizeFlags {
 };
 
 // A rectangle of the interface. Outside a container its rectangle follows its anchors (fractions of
-// the parent's size) plus offsets in pixels; inside one the container places it. It is never smaller
-// than its minimum size. Scale and pivot act on drawing and hit tests, not on layout; modulate
-// multiplies the colours of the control and of its children. Hidden controls take no input and no
-// space in containers.
+// the parent's size) plus offsets; inside one the container places it. It is never smaller than its
+// minimum size. Scale and pivot act on drawing and hit tests, not on layout; modulate multiplies the
+// colours of the control and of its children. Hidden controls take no input and no space in
+// containers. Sizes, positions and pointer points are in units of the control's screen: its scaled
+// canvas layer's units, else window pixels.
 class Control : public Node {
  public:
   explicit Control(std::string name = {});
@@ -108,21 +109,25 @@ class Control : public Node {
   bool clip_contents() const { return clip_contents_; }
   // The parent's transform, then position, then scale about the pivot.
   Transform2D local_transform() const;
+  // From the control's own units to its screen's, and to window pixels.
   Transform2D global_transform() const;
-  // The window-space bounding box of the control (its corners through the global transform).
+  Transform2D window_transform() const;
+  // The bounding box of the control (its corners through the global transform) on its screen, and
+  // in window pixels.
   Rect2 global_rect() const;
+  Rect2 window_rect() const;
   // Draws above its siblings and their subtrees.
   void move_to_front();
 
   // Input.
   void set_mouse_filter(MouseFilter filter) { mouse_filter_ = filter; }
   MouseFilter mouse_filter() const override { return mouse_filter_; }
-  bool has_point(glm::vec2 window_point) const override;
+  bool has_point(glm::vec2 screen_point) const override;
   bool clips_children() const override { return clip_contents_; }
   void set_z_index(int z) { z_index_ = z; }
   int z_index() const override { return z_index_; }
-  // The point in this control's own pixels.
-  glm::vec2 to_local(glm::vec2 window_point) const;
+  // The point of the screen in this control's own units.
+  glm::vec2 to_local(glm::vec2 screen_point) const;
 
   // Keyboard focus: the tree gives keys and typed text to the focused control.
   void grab_focus();

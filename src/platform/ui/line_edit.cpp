@@ -146,7 +146,7 @@ void LineEdit::input(InputEvent& event) {
 void LineEdit::focus_changed() {
   queue_redraw();
   if (has_focus()) {
-    const Rect2 r = global_rect();
+    const Rect2 r = window_rect();
     SDL_Rect area{static_cast<int>(r.position.x), static_cast<int>(r.position.y), static_cast<int>(r.size.x),
                   static_cast<int>(r.size.y)};
     SDL_SetTextInputRect(&area);

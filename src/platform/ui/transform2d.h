@@ -2,6 +2,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/ui/rect2.h"
+
 namespace quarn {
 
 // An affine 2D transform: a point p maps to x_axis * p.x + y_axis * p.y + origin.
@@ -22,6 +24,8 @@ struct Transform2D {
     return {apply_vector(inner.x_axis), apply_vector(inner.y_axis), apply(inner.origin)};
   }
   Transform2D inverse() const;
+  // The axis-aligned box around the rectangle from (0, 0) to `size` once transformed.
+  Rect2 bounding_box(glm::vec2 size) const;
   // Length scale of the transform (for line widths and curve detail).
   float average_scale() const;
   bool operator==(const Transform2D&) const = default;

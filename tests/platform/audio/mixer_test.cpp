@@ -1,9 +1,11 @@
 #include "platform/audio/mixer.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cmath>
 #include <memory>
-
-#include <gtest/gtest.h>
+#include <vector>
 
 #include "platform/audio/audio_output.h"
 
@@ -38,10 +40,11 @@ TEST(Decibels, FloorsMatchTheirLevels) {
     float gain, floor, db;
   };
   const Case cases[] = {
-      {0.0f, 0.0001f, -80.0f}, {0.0f, 0.001f, -60.0f}, {0.0f, 0.0005f, -66.0206f},
+      {0.0f, 0.0001f, -80.0f}, {0.0f, 0.001f, -60.0f},   {0.0f, 0.0005f, -66.0206f},
       {1.0f, 0.0001f, 0.0f},   {0.5f, 0.001f, -6.0206f},
   };
-  for (const auto& c : cases) EXPECT_NEAR(linear_to_db(c.gain, c.floor), c.db, 1e-3) << c.gain << " " << c.floor;
+  for (const auto& c : cases)
+    EXPECT_NEAR(linear_to_db(c.gain, c.floor), c.db, 1e-3) << c.gain << " " << c.floor;
   EXPECT_NEAR(db_to_linear(-6.0206f), 0.5f, 1e-5);
 }
 
@@ -112,6 +115,23 @@ TEST(Mixer, VoiceStopsAtTheEndOfItsStreamAndRestartsFromTheStart) {
   EXPECT_EQ(m.voice_position(v), 0u);
 }
 
+TEST(Mixer, PlayStreamStartsAtItsVolumeAndAnEmptyStreamStopsTheVoice) {
+  Mixer m;
+  const auto v = m.create_voice("Master");
+  m.set_stream(v, ramp_stream(100), true);
+  m.play(v);
+  mix_one(m);
+  m.play_stream(v, constant_stream(10), linear_to_db(0.5f, 0.001f));
+  EXPECT_EQ(m.voice_position(v), 0u);
+  EXPECT_NEAR(mix_one(m), 0.5f, 1e-5);
+  std::vector<float> block(2 * 20);
+  m.mix(block.data(), 20);
+  EXPECT_FALSE(m.is_playing(v));  // one-shot: it ends with its stream
+  m.play_stream(v, constant_stream(0), 0.0f);
+  EXPECT_FALSE(m.is_playing(v));
+  EXPECT_EQ(mix_one(m), 0.0f);
+}
+
 TEST(Mixer, VoiceWithoutStreamOrUnknownIdIsHarmless) {
   Mixer m;
   const auto v = m.create_voice("NoSuchBus");  // falls back to Master
@@ -121,6 +141,37 @@ TEST(Mixer, VoiceWithoutStreamOrUnknownIdIsHarmless) {
   m.stop(-1);
   EXPECT_FALSE(m.is_playing(99));
   EXPECT_EQ(mix_one(m), 0.0f);
+}
+
+TEST(Mixer, ReleasedVoicesAreReusedAndForgetTheirStream) {
+  Mixer m;
+  m.add_bus("SFX");
+  std::vector<Mixer::VoiceId> first;
+  for (int k = 0; k < 22; ++k) {
+    first.push_back(m.create_voice("SFX"));
+    m.set_stream(first.back(), constant_stream(100), true);
+    m.play(first.back());
+  }
+  // A scene's node gives its voices back; the next scene's node takes the same slots.
+  for (int round = 0; round < 3; ++round) {
+    for (auto v : first) m.release_voice(v);
+    EXPECT_EQ(m.voice_count(), 0u);
+    EXPECT_EQ(mix_one(m), 0.0f);
+    std::vector<Mixer::VoiceId> again;
+    for (int k = 0; k < 22; ++k) again.push_back(m.create_voice("Master"));
+    EXPECT_EQ(m.voice_count(), 22u);
+    std::sort(again.begin(), again.end());
+    EXPECT_EQ(again, first);
+  }
+  m.play(first[0]);  // a reused slot has no stream until it is given one
+  EXPECT_FALSE(m.is_playing(first[0]));
+  m.release_voice(first[0]);
+  m.release_voice(first[0]);  // twice, or an unknown id: harmless
+  m.release_voice(-3);
+  m.set_stream(first[0], constant_stream(10), false);  // a released id takes nothing
+  m.play(first[0]);
+  EXPECT_FALSE(m.is_playing(first[0]));
+  EXPECT_EQ(m.voice_count(), 21u);
 }
 
 TEST(AudioOutput, NullOutputStillAdvancesVoices) {

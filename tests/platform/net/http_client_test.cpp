@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "loopback_server.h"
+#include "echo_server.h"
 
 namespace quarn {
 namespace {
 
-using testing_net::LoopbackServer;
+using testing_net::EchoServer;
 using testing_net::make_test_certificate;
 
 // Polls until the response arrives (bounded: a stuck request fails the test instead of hanging).
@@ -29,7 +29,7 @@ HttpResponse wait_for(HttpClient& client, std::optional<HttpResponse>& slot, dou
 class HttpClientTest : public ::testing::Test {
  protected:
   testing_net::TestCertificate cert_ = make_test_certificate("quarn test");
-  LoopbackServer server_{cert_};
+  EchoServer server_{cert_};
   HttpClient client_;
   void SetUp() override { client_.set_trusted_pem(cert_.certificate_pem); }
 };
@@ -74,6 +74,37 @@ TEST_F(HttpClientTest, TimeOutGivesNoStatus) {
   EXPECT_EQ(r.status, 0);
 }
 
+TEST_F(HttpClientTest, BodiesPastTheCapFailTheRequest) {
+  // A reply of 200 MiB was once kept whole. Announced or not, a body past the cap fails the request.
+  constexpr std::size_t cap = HttpClient::kMaxBodyBytes;
+  const struct {
+    const char* path;
+    std::size_t size;
+    bool completes;
+  } cases[] = {
+      {"/bytes/", cap, true},
+      {"/bytes/", cap + 1, false},
+      {"/chunked/", cap, true},
+      {"/chunked/", cap + 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + std::to_string(c.size));
+    std::optional<HttpResponse> got;
+    client_.request({"GET", server_.url("https", c.path + std::to_string(c.size)), {}, "", 25.0},
+                    [&](HttpResponse r) { got = std::move(r); });
+    const HttpResponse r = wait_for(client_, got);
+    EXPECT_EQ(r.completed, c.completes);
+    EXPECT_EQ(r.status, 200);
+    if (c.completes) {
+      EXPECT_EQ(r.body.size(), c.size);
+      EXPECT_TRUE(r.error.empty()) << r.error;
+    } else {
+      EXPECT_TRUE(r.body.empty());
+      EXPECT_EQ(r.error, "响应内容超过 8 MiB 上限");
+    }
+  }
+}
+
 TEST_F(HttpClientTest, UntrustedCertificateIsRefused) {
   HttpClient stranger;
   stranger.set_trusted_pem(make_test_certificate("someone else").certificate_pem);
@@ -95,7 +126,7 @@ TEST_F(HttpClientTest, AddressesThatMayNotBeUsedNeverStart) {
 }
 
 TEST(HttpClientPlain, PlainHttpWorksOnLoopback) {
-  LoopbackServer server(make_test_certificate("plain"), /*plain=*/true);
+  EchoServer server(make_test_certificate("plain"), /*plain=*/true);
   HttpClient client;
   std::optional<HttpResponse> got;
   client.request({"GET", server.url("http", "/echo"), {}, "", 10.0}, [&](HttpResponse r) { got = r; });
@@ -104,7 +135,7 @@ TEST(HttpClientPlain, PlainHttpWorksOnLoopback) {
 
 TEST(HttpClientShutdown, DestroyingTheClientCancelsRequestsInFlight) {
   const auto cert = make_test_certificate("shutdown");
-  LoopbackServer server(cert);
+  EchoServer server(cert);
   const auto start = std::chrono::steady_clock::now();
   {
     HttpClient client;

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "loopback_server.h"
+#include "echo_server.h"
 #include "platform/net/url.h"
 
 namespace quarn {
 namespace {
 
-using testing_net::LoopbackServer;
+using testing_net::EchoServer;
 using testing_net::make_test_certificate;
 using State = WebSocketClient::State;
 
@@ -30,7 +30,7 @@ bool poll_until(WebSocketClient& ws, const std::function<bool()>& done, double l
 class WebSocketTest : public ::testing::Test {
  protected:
   testing_net::TestCertificate cert_ = make_test_certificate("quarn test");
-  LoopbackServer server_{cert_};
+  EchoServer server_{cert_};
 
   void open(WebSocketClient& ws) {
     ws.set_trusted_pem(cert_.certificate_pem);
@@ -108,7 +108,7 @@ TEST(WebSocketAddress, PlainOnlyToLoopbackAndOnlyWebSocketSchemes) {
   EXPECT_FALSE(ws.connect("garbage").ok);
   EXPECT_EQ(ws.state(), State::Closed);
   const auto cert = make_test_certificate("plain");
-  LoopbackServer plain(cert, /*plain=*/true);
+  EchoServer plain(cert, /*plain=*/true);
   ASSERT_TRUE(ws.connect(plain.url("ws", "/ws")).ok);
   ASSERT_TRUE(poll_until(ws, [&] { return ws.state() != State::Connecting; }));
   EXPECT_EQ(ws.state(), State::Open);
@@ -121,6 +121,7 @@ TEST(Url, PartsLoopbackAndEncoding) {
   EXPECT_EQ(u->port, "8443");
   EXPECT_EQ(u->target, "/ws?token=a");
   EXPECT_EQ(parse_url("https://h")->port, "443");
+  EXPECT_EQ(parse_url("https://h")->target, "/");
   EXPECT_EQ(parse_url("https://h?x=1")->target, "/?x=1");
   EXPECT_FALSE(parse_url("https://user@h/"));
   EXPECT_FALSE(parse_url("https://h:99999999/"));

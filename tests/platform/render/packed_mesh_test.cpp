@@ -115,6 +115,32 @@ TEST(PackedMesh, RefusesEveryTruncation) {
   }
 }
 
+TEST(PackedMesh, ClaimedSizesAreBoundedByTheFileBeforeAnythingIsAllocated) {
+  // 33 bytes: the header claiming 1 GiB, and a zstd frame whose header claims the same around one run
+  // block. This file once had 1 GiB allocated for it before it was refused.
+  std::string file = "QMSH";
+  const auto append = [&file](std::uint64_t value, int bytes) {
+    for (int b = 0; b < bytes; ++b) file += static_cast<char>(value >> (8 * b) & 0xFF);
+  };
+  append(PackedMesh::kVersion, 4);
+  append(1ull << 30, 8);
+  append(0xFD2FB528u, 4);  // zstd magic
+  append(0xA4, 1);         // single segment, 4-byte content size, checksum
+  append(1ull << 30, 4);
+  append(1 | 1 << 1 | 1 << 3, 3);  // last block, a run of 1 byte
+  append(0, 1);
+  append(0, 4);
+  ASSERT_EQ(file.size(), 33u);
+  std::string error;
+  EXPECT_FALSE(PackedMesh::unwrap(file, &error));
+  EXPECT_EQ(error, "网格文件声明的长度超出其内容");
+  // The densest real payload still fits the bound: 8 MiB of one byte packs to runs of 4 bytes each.
+  const std::string runs(8u << 20, '\x11');
+  const std::string packed = PackedMesh::wrap(runs);
+  EXPECT_LT(packed.size(), 2048u);
+  EXPECT_EQ(PackedMesh::unwrap(packed), runs);
+}
+
 // Payload edits that a checksum cannot catch, because the file is framed around them afresh.
 TEST(PackedMesh, RefusesPayloadsThatBreakTheLayout) {
   const std::string payload = *PackedMesh::unwrap(*PackedMesh::encode(*sample_mesh()));

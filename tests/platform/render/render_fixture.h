@@ -31,12 +31,13 @@ class RenderTest : public testing::Test {
     renderer_->post_material = nullptr;
   }
 
-  // Compares with golden/<name>.png: at most `max_fraction` of the pixels may differ by more than
+  // Compares with <folder>/<name>.png: at most `max_fraction` of the pixels may differ by more than
   // `tolerance` in a channel. QUARN_UPDATE_GOLDEN=1 rewrites the file instead.
   static void expect_matches_golden(const RgbaImage& image, const std::string& name, int tolerance = 12,
-                                    double max_fraction = 0.01) {
+                                    double max_fraction = 0.01,
+                                    const std::string& folder = "tests/platform/render/golden") {
     const std::filesystem::path golden =
-        std::filesystem::path(QUARN_TEST_SOURCE_DIR) / "tests/platform/render/golden" / (name + ".png");
+        std::filesystem::path(QUARN_TEST_SOURCE_DIR) / folder / (name + ".png");
     if (const char* update = std::getenv("QUARN_UPDATE_GOLDEN");
         update != nullptr && std::string(update) == "1") {
       ASSERT_TRUE(image.save_png(golden));

@@ -1,0 +1,116 @@
+// The fire-support and air panels as side panels: opening, closing, stepping back and cancelling the
+// armed requests they own. Their lists' rows belong to those panels' own code.
+
+#include "hud/hud.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/scroll.h"
+#include "platform/ui/vbox.h"
+#include "shell/ui_motion.h"
+#include "sim/game.h"
+
+namespace quarn {
+
+void Hud::_clear_rows(Control& list) {
+  // Freed at the end of the frame: a row's own press may be what asked for the rebuild.
+  for (const auto& child : list.children()) {
+    child->hide();
+    child->queue_free();
+  }
+}
+
+void Hud::_open_side_panel(Panel& panel, bool keep_scroll) {
+  for (Panel* other : {deploy_panel, support_panel, air_panel}) {
+    if (other != &panel) other->hide();
+  }
+  panel.show();
+  if (&panel == deploy_panel) {
+    _rebuild_deploy_list();
+  } else if (&panel == support_panel) {
+    _rebuild_support_list(keep_scroll);
+  } else {
+    _rebuild_air_list();
+  }
+  _update_top_button_styles();
+}
+
+void Hud::_close_side_panel(Panel& panel) {
+  panel.hide();
+  _update_top_button_styles();
+}
+
+void Hud::_on_support_toggle() {
+  if (!game || !orders || game->ended) return;
+  _snd("ui_click", 0.5);
+  if (game->pending_support) {
+    orders->cancel_pending_support();
+    support_plot_panel->hide();
+    _flash("已取消火力支援请求");
+    _open_side_panel(*support_panel, false);
+    return;
+  }
+  if (support_panel->visible()) {
+    _close_side_panel(*support_panel);
+    return;
+  }
+  orders->cancel_pending_air();
+  orders->cancel_pending_strike();
+  orders->cancel_pending_fort();
+  _open_side_panel(*support_panel, true);
+}
+
+void Hud::_close_with_motion(Panel& panel) {
+  _snd("ui_click", 0.5);
+  UIMotion::close_panel(&panel, 0.14, [this] { _update_top_button_styles(); });
+}
+
+void Hud::_on_support_close() {
+  _close_with_motion(*support_panel);
+}
+
+void Hud::_rebuild_support_list(bool keep_scroll) {
+  if (!keep_scroll) support_scroll->set_scroll(0.0f);
+  _clear_rows(*support_list);
+}
+
+void Hud::_on_support_back() {
+  _snd("ui_click", 0.5);
+  sup_sel.clear();
+  _rebuild_support_list(false);
+}
+
+void Hud::_on_support_abort() {
+  _snd("ui_click", 0.5);
+  if (orders) orders->cancel_pending_support();
+  support_plot_panel->hide();
+  _flash("已取消火力支援请求");
+}
+
+void Hud::_on_air_toggle() {
+  if (!game || !orders || game->ended) return;
+  _snd("ui_click", 0.5);
+  if (game->pending_air) {
+    orders->cancel_pending_air();
+    _flash("已取消空军出击");
+    _open_side_panel(*air_panel);
+    return;
+  }
+  if (air_panel->visible()) {
+    _close_side_panel(*air_panel);
+    return;
+  }
+  support_plot_panel->hide();
+  orders->cancel_pending_strike();
+  orders->cancel_pending_fort();
+  orders->cancel_pending_support();
+  _open_side_panel(*air_panel);
+}
+
+void Hud::_on_air_close() {
+  _close_with_motion(*air_panel);
+}
+
+void Hud::_rebuild_air_list() {
+  _clear_rows(*air_list);
+}
+
+}  // namespace quarn

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace quarn {
+
+// The fire-support panel's chosen source: kind "offmap" (a battery) or "unit" (a gun on the map), empty
+// while none is chosen; with the chosen munition and fire mode. The gun is named by its nid.
+struct SupportSelection {
+  std::string kind;
+  std::string id;
+  int unit_nid = 0;
+  std::string mun;
+  std::string mode;
+
+  bool empty() const { return kind.empty(); }
+  void clear() { *this = {}; }
+};
+
+}  // namespace quarn

@@ -1,0 +1,16 @@
+# Runs a check run twice and fails unless both runs exit 0 and print the same lines, which must
+# include the expected closing text. Arguments: QUARN (the program), RUN (its option), DONE.
+foreach(pass 1 2)
+  execute_process(COMMAND ${QUARN} -- ${RUN} OUTPUT_VARIABLE out_${pass} RESULT_VARIABLE rc_${pass})
+  if(NOT rc_${pass} EQUAL 0)
+    message(FATAL_ERROR "${RUN} exited with ${rc_${pass}}:\n${out_${pass}}")
+  endif()
+endforeach()
+if(NOT out_1 STREQUAL out_2)
+  message(FATAL_ERROR "${RUN} printed different lines on its second run:\n${out_1}\n----\n${out_2}")
+endif()
+string(FIND "${out_1}" "${DONE}" found)
+if(found EQUAL -1)
+  message(FATAL_ERROR "${RUN} did not print \"${DONE}\":\n${out_1}")
+endif()
+message(STATUS "${out_1}")

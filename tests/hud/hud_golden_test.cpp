@@ -1,0 +1,116 @@
+// Golden images of the HUD at 1280 x 720: a defender's deploy panel, and the end overlay over the pause
+// overlay. Both pictures are left in the build folder for a person to look at.
+
+#include <cmath>
+
+#include "hud_fixture.h"
+#include "platform/ui/custom_draw.h"
+#include "support/golden_image.h"
+
+namespace quarn {
+namespace {
+
+const std::filesystem::path GOLDEN_DIR = std::filesystem::path(QUARN_TEST_SOURCE_DIR) / "tests/hud/golden";
+const std::filesystem::path OUT_DIR = QUARN_TEST_OUTPUT_DIR;
+
+// A dusky stand-in for the battlefield beneath the HUD: a sky-to-ground gradient with a faint map grid
+// and a few city blocks, so the translucent panels read as they do over the world.
+std::unique_ptr<CustomDraw> battlefield_backdrop() {
+  auto backdrop = std::make_unique<CustomDraw>("Backdrop");
+  backdrop->set_anchors_preset(AnchorPreset::full_rect);
+  backdrop->set_mouse_filter(MouseFilter::Ignore);
+  backdrop->on_draw = [](Canvas& canvas) {
+    canvas.draw_gradient_rect({{0.0f, 0.0f}, {1280.0f, 260.0f}}, {0.16f, 0.2f, 0.24f, 1.0f},
+                              {0.3f, 0.27f, 0.2f, 1.0f});
+    canvas.draw_gradient_rect({{0.0f, 260.0f}, {1280.0f, 460.0f}}, {0.19f, 0.2f, 0.16f, 1.0f},
+                              {0.09f, 0.1f, 0.09f, 1.0f});
+    for (int i = 0; i < 40; ++i) {
+      const float x = static_cast<float>(i) * 64.0f - 640.0f;
+      canvas.draw_line({640.0f + x * 0.25f, 260.0f}, {640.0f + x * 1.6f, 720.0f}, {1.0f, 1.0f, 1.0f, 0.035f},
+                       1.0f);
+    }
+    for (int i = 0; i < 9; ++i) {
+      const float y = 260.0f + 460.0f * std::pow(static_cast<float>(i) / 9.0f, 1.6f);
+      canvas.draw_line({0.0f, y}, {1280.0f, y}, {1.0f, 1.0f, 1.0f, 0.035f}, 1.0f);
+    }
+    const Rect2 blocks[] = {{{420.0f, 300.0f}, {90.0f, 60.0f}},  {{560.0f, 330.0f}, {140.0f, 80.0f}},
+                            {{760.0f, 310.0f}, {70.0f, 110.0f}}, {{880.0f, 380.0f}, {160.0f, 70.0f}},
+                            {{470.0f, 430.0f}, {120.0f, 90.0f}}, {{700.0f, 470.0f}, {180.0f, 110.0f}}};
+    for (const Rect2& block : blocks) {
+      canvas.draw_rect(block, {0.23f, 0.23f, 0.21f, 1.0f});
+      canvas.draw_rect({block.position, {block.size.x, 6.0f}}, {0.34f, 0.33f, 0.29f, 1.0f});
+    }
+  };
+  return backdrop;
+}
+
+class HudGolden : public HudTest {
+ protected:
+  // The whole screen once every motion is over; skipped without offscreen GL.
+  std::optional<RgbaImage> picture() {
+    ui.run_for(0.8);
+    std::string error;
+    auto image = testing_ui::render_ui(*ui.tree.root(), {1280, 720}, &error);
+    if (!image) ADD_FAILURE() << "no picture: " << error;
+    return image;
+  }
+  bool has_gl() {
+    std::string error;
+    if (GlContext::create_offscreen(8, 8, &error)) return true;
+    GTEST_LOG_(INFO) << "no offscreen GL: " << error;
+    return false;
+  }
+};
+
+TEST_F(HudGolden, ADefendersDeployPanel) {
+  if (!has_gl()) GTEST_SKIP() << "no offscreen GL";
+  ui.add_screen(battlefield_backdrop());
+  battle("ru");
+  game.war_points = 735.0;
+  game.fort_left["sandbag"] = 4;
+  ASSERT_TRUE(ui.click("部署"));
+  const auto image = picture();
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(testing_ui::matches_golden(*image, GOLDEN_DIR / "deploy_panel_defender.png", OUT_DIR,
+                                         "deploy_panel_defender"));
+}
+
+TEST_F(HudGolden, TheEndOverlayOverThePauseOverlay) {
+  if (!has_gl()) GTEST_SKIP() << "no offscreen GL";
+  ui.add_screen(battlefield_backdrop());
+  start("us");
+  auto fire = std::make_unique<StubFireSupport>();
+  fire->stats = {.missions = 6,
+                 .rounds = 28,
+                 .hits = 11,
+                 .kills = 4,
+                 .cb_detections = 2,
+                 .warnings = 3,
+                 .intercepted = 1};
+  game.support = std::move(fire);
+  auto air = std::make_unique<StubAir>();
+  air->stats = {.sorties = 3,
+                .lost = 1,
+                .returns = 2,
+                .aam_fired = 2,
+                .arm_hit = 1,
+                .arm_missed = 1,
+                .sam_fired = 4,
+                .heli_rockets = 5,
+                .heli_rearm_s = 42.0,
+                .hits = 7,
+                .kills = 2};
+  game.air = std::move(air);
+  attach();
+  poll();
+  ASSERT_TRUE(ui.click("菜单 / 暂停"));
+  ui.run_for(0.4);
+  game._end(true, "攻方胜利 · 我方已占领全部目标区域");
+  const auto image = picture();
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(
+      testing_ui::matches_golden(*image, GOLDEN_DIR / "end_over_pause.png", OUT_DIR, "end_over_pause"));
+}
+
+}  // namespace
+}  // namespace quarn
