@@ -97,7 +97,10 @@ void Root::ready() {
     return;
   }
   if (!_direct_assembly()) return;
-  tree()->call_deferred(Ref<Node>(this), [this] { _next_action(); });
+  tree()->call_deferred(Ref<Node>(this), [this] {
+    _next_action();
+    _start_menu_stand_in();
+  });
   if (!kept.auto_start_side.empty()) {
     const std::string side = std::exchange(kept.auto_start_side, {});
     if (kept.persistent_team_sides.size() >= 2) {

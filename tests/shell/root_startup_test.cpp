@@ -22,8 +22,7 @@ TEST_F(RootStartupTest, StaticsChooseTheStartupPath) {
     Root::Statics statics;
     bool boot_flow;
     bool splash;
-    bool battle;  // a battle runs at once
-    std::string side;
+    std::string side;  // of the battle that runs once started: with no menu, the menu state starts one
   };
   Root::Statics program_start;
   Root::Statics map_change;
@@ -35,10 +34,10 @@ TEST_F(RootStartupTest, StaticsChooseTheStartupPath) {
   Root::Statics back_to_menu;
   back_to_menu.splash_shown = true;
   const Case cases[] = {
-      {"program start", program_start, true, true, false, ""},
-      {"map change", map_change, true, false, false, ""},
-      {"offline restart", restart, false, false, true, "ru"},
-      {"return to menu", back_to_menu, false, false, false, ""},
+      {"program start", program_start, true, true, "us"},
+      {"map change", map_change, true, false, "us"},
+      {"offline restart", restart, false, false, "ru"},
+      {"return to menu", back_to_menu, false, false, "us"},
   };
   select_map();
   for (const Case& c : cases) {
@@ -53,11 +52,9 @@ TEST_F(RootStartupTest, StaticsChooseTheStartupPath) {
     ASSERT_TRUE(finish_boot()) << c.name;
     step(2);
     ASSERT_NE(root().game, nullptr) << c.name;
-    if (c.battle) {
-      EXPECT_FALSE(root().menu_active) << c.name;
-      EXPECT_EQ(root().current_side, c.side) << c.name;
-      EXPECT_EQ(root().game->player_side, c.side) << c.name;
-    }
+    EXPECT_FALSE(root().menu_active) << c.name;
+    EXPECT_EQ(root().current_side, c.side) << c.name;
+    EXPECT_EQ(root().game->player_side, c.side) << c.name;
   }
 }
 
