@@ -23,17 +23,15 @@ std::atomic<long long> g_allocations{0};
 
 }  // namespace
 
-// Kept out of line: inlined into the benchmarks' static set-up, GCC pairs the free below with the
-// operator new above and reports a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
+void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* block = std::malloc(size ? size : 1)) return block;
   throw std::bad_alloc();
 }
-[[gnu::noinline]] void operator delete(void* block) noexcept {
+void operator delete(void* block) noexcept {
   std::free(block);
 }
-[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept {
+void operator delete(void* block, std::size_t) noexcept {
   std::free(block);
 }
 
