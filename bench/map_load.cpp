@@ -1,5 +1,5 @@
-// Loading a full-size city map: 20 km, 6000 buildings, a 512² height grid and a 1024² water grid, the
-// sizes the packaged city maps use.
+// Loading a city map: each packaged one when the maps have been generated, and one of 20 km with 6000
+// buildings, a 512² height grid and a 1024² water grid made here.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -123,7 +123,36 @@ void BM_LoadCityMap(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCityMap)->Unit(benchmark::kMillisecond);
 
+void BM_LoadPackagedMap(benchmark::State& state, const std::string& id) {
+  for (auto _ : state) {
+    MapData map;
+    if (!map.load_all(id).ok || map.map_id != id) {
+      state.SkipWithError("the packaged map did not load");
+      break;
+    }
+    benchmark::DoNotOptimize(map.H.data());
+    state.counters["buildings"] = map.building_count();
+    state.counters["roads"] = static_cast<double>(map.roads.size());
+  }
+  double bytes = 0;
+  for (const char* file : {"map.json", "roads.json"}) {
+    bytes += static_cast<double>(fs::file_size(data_path("maps/" + id + "/" + file)));
+  }
+  state.counters["files_MB"] = bytes / (1024.0 * 1024.0);
+}
+
 }  // namespace
 }  // namespace quarn
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  using namespace quarn;
+  benchmark::Initialize(&argc, argv);
+  for (const char* id : {"manhattan", "tokyo", "sanfrancisco"}) {
+    if (!fs::exists(data_path(std::string("maps/") + id + "/map.json"))) continue;
+    benchmark::RegisterBenchmark((std::string("BM_LoadPackagedMap/") + id).c_str(), BM_LoadPackagedMap, std::string(id))
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,11 +1,12 @@
-// Grid build, path queries and the jump search against plain A*, on the packaged Manhattan map when it
-// has been generated, else on a 20 km map of 6000 buildings made here.
+// Grid build, path queries and the jump search against plain A*, on each packaged city map when the maps
+// have been generated, else on a 20 km map of 6000 buildings made here.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -105,34 +106,44 @@ Square battle_square(const MapMeta& meta) {
   return {square.x0 - 500.0, square.z0 - 500.0, square.x1 + 500.0, square.z1 + 500.0};
 }
 
-const City& city() {
-  static const City loaded = [] {
-    City c;
-    if (std::filesystem::exists(data_path("maps/manhattan/map.json")) && c.map.load_all("manhattan").ok &&
-        c.map.map_id == "manhattan") {
-      c.source = "manhattan";
-      c.streets = {0.1 * c.map.size_m, 0.1 * c.map.size_m, 0.9 * c.map.size_m, 0.9 * c.map.size_m};
-      c.battle = battle_square(c.map.meta);
-    } else {
-      c.map = generated_city();
-      c.source = "generated";
-      c.streets = {5000.0, 5000.0, 15000.0, 15000.0};
-      c.battle = {8000.0, 8000.0, 12000.0, 12000.0};
-    }
-    std::fprintf(stderr, "map: %s, %d buildings, %d trees, %.0f m\n", c.source.c_str(), c.map.building_count(),
-                 c.map.tree_n, c.map.size_m);
-    return c;
-  }();
-  return loaded;
+constexpr const char* CITY_MAPS[] = {"manhattan", "tokyo", "sanfrancisco"};
+constexpr const char* GENERATED = "generated";
+
+// The maps to measure: the packaged city maps, or the generated one when there are none.
+std::vector<std::string> bench_maps() {
+  std::vector<std::string> ids;
+  for (const char* id : CITY_MAPS) {
+    if (std::filesystem::exists(data_path(std::string("maps/") + id + "/map.json"))) ids.push_back(id);
+  }
+  if (ids.empty()) ids.push_back(GENERATED);
+  return ids;
 }
 
-CoverGrid& grid() {
-  static CoverGrid built = [] {
-    CoverGrid g;
-    g.build_for_map(city().map);
-    return g;
-  }();
-  return built;
+const City& city(const std::string& id) {
+  static std::map<std::string, City> loaded;
+  if (const auto it = loaded.find(id); it != loaded.end()) return it->second;
+  City& c = loaded[id];
+  if (id != GENERATED && c.map.load_all(id).ok && c.map.map_id == id) {
+    c.source = id;
+    c.streets = {0.1 * c.map.size_m, 0.1 * c.map.size_m, 0.9 * c.map.size_m, 0.9 * c.map.size_m};
+    c.battle = battle_square(c.map.meta);
+  } else {
+    c.map = generated_city();
+    c.source = GENERATED;
+    c.streets = {5000.0, 5000.0, 15000.0, 15000.0};
+    c.battle = {8000.0, 8000.0, 12000.0, 12000.0};
+  }
+  std::fprintf(stderr, "map: %s, %d buildings, %d trees, %.0f m\n", c.source.c_str(), c.map.building_count(),
+               c.map.tree_n, c.map.size_m);
+  return c;
+}
+
+CoverGrid& grid(const std::string& id) {
+  static std::map<std::string, CoverGrid> built;
+  if (const auto it = built.find(id); it != built.end()) return it->second;
+  CoverGrid& g = built[id];
+  g.build_for_map(city(id).map);
+  return g;
 }
 
 // Bytes held by the grid's containers and its path finder, for a figure that freed map-loading memory
@@ -148,7 +159,7 @@ double grid_mb(const CoverGrid& g) {
   add(g.main_root);
   add(g.trees);
   add(g.b_items);
-  for (const auto& cells : g.b_los_cells) add(cells);
+  bytes += static_cast<double>(g.b_los_cells.memory_bytes());
   for (const auto& [key, items] : g.cells) bytes += sizeof(key) + 32.0 + static_cast<double>(items.capacity() * sizeof(items[0]));
   bytes += static_cast<double>(g.astar.memory_bytes());
   return bytes / (1024.0 * 1024.0);
@@ -178,8 +189,8 @@ double percentile(std::vector<double> values, double p) {
   return values[std::min(at, values.size() - 1)];
 }
 
-void BM_GridBuild(benchmark::State& state) {
-  const MapData& map = city().map;
+void BM_GridBuild(benchmark::State& state, const std::string& id) {
+  const MapData& map = city(id).map;
   reset_peak();
   const double before = status_mb("VmRSS");
   {
@@ -188,7 +199,7 @@ void BM_GridBuild(benchmark::State& state) {
     state.counters["grid_MB"] = grid_mb(measured);
     state.counters["resident_MB"] = status_mb("VmRSS") - before;
     state.counters["peak_MB"] = status_mb("VmHWM") - before;
-    const Square& streets = city().streets;
+    const Square& streets = city(id).streets;
     measured.find_path(streets.x0, streets.z0, streets.x1, streets.z1);
     state.counters["with_search_MB"] = status_mb("VmRSS") - before;
   }
@@ -198,11 +209,8 @@ void BM_GridBuild(benchmark::State& state) {
     benchmark::DoNotOptimize(g.main_id);
   }
 }
-BENCHMARK(BM_GridBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 // 1000 random pairs over the whole map (BM_FindPath) or within the battle's square (BM_FindPathInBattle).
-void find_paths(benchmark::State& state, const Square& square) {
-  CoverGrid& g = grid();
+void find_paths(benchmark::State& state, CoverGrid& g, const Square& square) {
   const auto queries = random_queries(square, 1000);
   std::vector<double> times;
   int found = 0;
@@ -223,33 +231,34 @@ void find_paths(benchmark::State& state, const Square& square) {
   state.counters["grid_MB_after"] = grid_mb(g);  // with the search buffers grown by the queries
 }
 
-void BM_FindPath(benchmark::State& state) { find_paths(state, city().streets); }
-BENCHMARK(BM_FindPath)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_FindPath(benchmark::State& state, const std::string& id) {
+  find_paths(state, grid(id), city(id).streets);
+}
 
-void BM_FindPathInBattle(benchmark::State& state) {
-  const Square& battle = city().battle;
-  find_paths(state, battle);
+void BM_FindPathInBattle(benchmark::State& state, const std::string& id) {
+  const Square& battle = city(id).battle;
+  find_paths(state, grid(id), battle);
   state.counters["square_km"] = std::max(battle.x1 - battle.x0, battle.z1 - battle.z0) / 1000.0;
 }
-BENCHMARK(BM_FindPathInBattle)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A random point of the main region within the query square.
-GroundPoint main_region_point(const CoverGrid& g, Rng& rng) {
+GroundPoint main_region_point(const CoverGrid& g, const Square& streets, Rng& rng) {
   for (;;) {
-    const GroundPoint p = random_point(city().streets, rng);
+    const GroundPoint p = random_point(streets, rng);
     if (g.in_main_component(p.x, p.z) && g.segment_clear(p.x, p.z, p.x, p.z)) return p;
   }
 }
 
 // Thirty units standing together in the street network, ordered to formation slots about 2 km away.
-void BM_GroupOrder(benchmark::State& state) {
-  CoverGrid& g = grid();
+void BM_GroupOrder(benchmark::State& state, const std::string& id) {
+  CoverGrid& g = grid(id);
+  const Square& streets = city(id).streets;
   Rng rng(30);
-  GroundPoint centre = main_region_point(g, rng);
-  GroundPoint target = main_region_point(g, rng);
+  GroundPoint centre = main_region_point(g, streets, rng);
+  GroundPoint target = main_region_point(g, streets, rng);
   while (std::hypot(target.x - centre.x, target.z - centre.z) < 1500 ||
          std::hypot(target.x - centre.x, target.z - centre.z) > 2500) {
-    target = main_region_point(g, rng);
+    target = main_region_point(g, streets, rng);
   }
   std::vector<Query> order;
   for (int unit = 0; unit < 30; ++unit) {
@@ -261,8 +270,6 @@ void BM_GroupOrder(benchmark::State& state) {
   }
   state.counters["distance_m"] = std::hypot(target.x - centre.x, target.z - centre.z);
 }
-BENCHMARK(BM_GroupOrder)->Unit(benchmark::kMillisecond)->Iterations(20);
-
 // A free cell outside the main region (a courtyard or an island), if the map has one.
 int first_enclosed_cell(const CoverGrid& g) {
   for (std::size_t k = 0; k < g.comp_label.size(); ++k) {
@@ -273,8 +280,8 @@ int first_enclosed_cell(const CoverGrid& g) {
 
 // A goal in a region the start cannot reach: the regions answer before any search (the goal moves to
 // its main root); the bare finder, asked directly, has to search the whole street network to fail.
-void BM_UnreachableGoal(benchmark::State& state) {
-  CoverGrid& g = grid();
+void BM_UnreachableGoal(benchmark::State& state, const std::string& id) {
+  CoverGrid& g = grid(id);
   const int enclosed = first_enclosed_cell(g);
   if (enclosed < 0) {
     state.SkipWithError("no enclosed region on this map");
@@ -282,7 +289,7 @@ void BM_UnreachableGoal(benchmark::State& state) {
   }
   const GridCell goal{enclosed % g.GPN, enclosed / g.GPN};
   const GroundPoint goal_point{(goal.i + 0.5) * g.GP, (goal.j + 0.5) * g.GP};
-  const GroundPoint start = g.snap_to_main(city().streets.x0 + 500, city().streets.z0 + 500);
+  const GroundPoint start = g.snap_to_main(city(id).streets.x0 + 500, city(id).streets.z0 + 500);
   const GridCell start_cell{static_cast<int>(start.x / g.GP), static_cast<int>(start.z / g.GP)};
   double with_regions = 0.0;
   double search_only = 0.0;
@@ -298,13 +305,11 @@ void BM_UnreachableGoal(benchmark::State& state) {
   state.counters["find_path_ms"] = with_regions;
   state.counters["bare_search_ms"] = search_only;
 }
-BENCHMARK(BM_UnreachableGoal)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 // The same cell queries through the jump search (with the landmarks) and through plain A* (fewer of
 // them: plain A* is slow).
-void BM_JumpVersusPlain(benchmark::State& state) {
-  CoverGrid& g = grid();
-  const auto queries = random_queries(city().streets, 200);
+void BM_JumpVersusPlain(benchmark::State& state, const std::string& id) {
+  CoverGrid& g = grid(id);
+  const auto queries = random_queries(city(id).streets, 200);
   std::vector<std::pair<GridCell, GridCell>> cells;
   for (const Query& q : queries) {
     const GroundPoint s = g.snap_to_main(q.start.x, q.start.z);
@@ -333,9 +338,22 @@ void BM_JumpVersusPlain(benchmark::State& state) {
   state.counters["speedup"] = plain_ms / jump_ms;
   state.counters["jump_longer"] = longer;
 }
-BENCHMARK(BM_JumpVersusPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
-
 }  // namespace
 }  // namespace quarn
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  using namespace quarn;
+  benchmark::Initialize(&argc, argv);
+  const auto ms = benchmark::kMillisecond;
+  for (const std::string& id : bench_maps()) {
+    benchmark::RegisterBenchmark(("BM_GridBuild/" + id).c_str(), BM_GridBuild, id)->Unit(ms)->Iterations(3);
+    benchmark::RegisterBenchmark(("BM_FindPath/" + id).c_str(), BM_FindPath, id)->Unit(ms)->Iterations(1);
+    benchmark::RegisterBenchmark(("BM_FindPathInBattle/" + id).c_str(), BM_FindPathInBattle, id)->Unit(ms)->Iterations(1);
+    benchmark::RegisterBenchmark(("BM_GroupOrder/" + id).c_str(), BM_GroupOrder, id)->Unit(ms)->Iterations(20);
+    benchmark::RegisterBenchmark(("BM_UnreachableGoal/" + id).c_str(), BM_UnreachableGoal, id)->Unit(ms)->Iterations(3);
+    benchmark::RegisterBenchmark(("BM_JumpVersusPlain/" + id).c_str(), BM_JumpVersusPlain, id)->Unit(ms)->Iterations(1);
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

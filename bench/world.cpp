@@ -1,8 +1,8 @@
-// The world of each city map: style composition, the stages built here (environment, ground, objective
-// markers, debris) and the live style update without GL; then one llvmpipe frame at 320 x 180 from the
-// map's battle-start camera, and pictures per city and time of day for a person to look at, beside
-// this program: world_<city>_<time>.png from the battle-start camera and world_<city>_<time>_low.png
-// from low over the same spot toward the horizon.
+// The world of each city map: style composition, the stages built here (environment, ground, buildings,
+// objective markers, debris) and the live style update without GL; then one llvmpipe frame at 320 x 180 from
+// the map's battle-start camera, and pictures per city and time of day for a person to look at, beside this
+// program: world_<city>_<time>.png from the battle-start camera and world_<city>_<time>_low.png from low over
+// the same spot toward the horizon.
 #include "world/world.h"
 
 #include <benchmark/benchmark.h>
@@ -18,6 +18,7 @@
 #include "core/temporary_user_dir.h"
 #include "platform/gl_context.h"
 #include "platform/render/camera3d.h"
+#include "platform/render/multi_mesh_instance3d.h"
 #include "platform/render/renderer.h"
 #include "shell/root.h"
 #include "sim/cover.h"
@@ -203,6 +204,8 @@ void BM_Frame(benchmark::State& state, std::string_view id, std::string_view art
   }
   state.counters["draw_calls"] = renderer.stats().draw_calls;
   state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
+  if (const auto* city = dynamic_cast<const MultiMeshInstance3D*>(shot.world->find_child("FallbackCity")))
+    state.counters["building_boxes"] = static_cast<double>(city->multimesh->instance_count());
 }
 
 void register_benchmarks() {
@@ -210,7 +213,7 @@ void register_benchmarks() {
     const std::string name(id);
     benchmark::RegisterBenchmark(("BM_Compose/" + name).c_str(), BM_Compose, id)
         ->Unit(benchmark::kMicrosecond);
-    for (const std::string_view stage : {"environment", "ground", "markers", "debris"}) {
+    for (const std::string_view stage : {"environment", "ground", "buildings", "markers", "debris"}) {
       benchmark::RegisterBenchmark(("BM_Stage/" + name + "/" + std::string(stage)).c_str(), BM_Stage, id,
                                    stage)
           ->Unit(benchmark::kMillisecond);
@@ -236,6 +239,9 @@ void save_pictures(const std::filesystem::path& folder) {
     City& c = city(id);
     if (!c.loaded) continue;
     for (const std::string_view time : TIMES) {
+      // Chosen before the battle, as a player does: what the world builds once (the box city's
+      // windows) takes that time of day's look too.
+      (void)write_settings({{"map_time_" + std::string(id), std::string(time)}});
       for (const bool low : {false, true}) {
         Shot shot = battle_shot(c, time, low);
         const RgbaImage image = renderer.render_to_image(*shot.world, *shot.camera, 960, 540);
@@ -243,6 +249,7 @@ void save_pictures(const std::filesystem::path& folder) {
         const std::filesystem::path path = folder / (name + ".png");
         if (image.save_png(path).ok) std::printf("saved %s\n", path.c_str());
       }
+      (void)write_settings(Json::object());
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "checks/sim_check.h"
 #include "core/files.h"
 #include "hud/hud.h"
+#include "models/unit_mesh.h"
 #include "online/net.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/mixer.h"
@@ -68,6 +69,7 @@ quarn::ShellParts make_parts() {
   parts.make_net = [] { return std::make_unique<quarn::Net>(); };
   parts.make_world = [] { return std::make_unique<quarn::World>(); };
   parts.make_hud = [] { return std::make_unique<quarn::Hud>(); };
+  parts.make_unit_models = [] { return std::make_unique<quarn::UnitMesh>(); };
   parts.run_simtest = quarn::run_simtest;
   return parts;
 }

@@ -25,10 +25,14 @@ void AirOperations::tick(double dt) {
   for (std::size_t i = aircraft_.size(); i-- > 0;) {
     Aircraft& craft = *aircraft_[i];
     if (craft.dead) {
-      aircraft_.erase(aircraft_.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      _tick_aircraft(craft, dt);
+      _remove_aircraft(craft);
+      continue;
     }
+    const std::string id = craft.id;
+    _tick_aircraft(craft, dt);
+    // Landing, a loss or an empty tank takes the record out of the list, and its model with it.
+    const bool still_flying = i < aircraft_.size() && aircraft_[i]->id == id && !aircraft_[i]->dead;
+    if (still_flying && craft.mesh && game_->vfx) game_->vfx->feed_trail("ac_" + id, {craft.x, craft.y, craft.z}, "jet", "");
   }
   _tick_air_defense(dt);
   _tick_missiles(dt);
@@ -121,6 +125,11 @@ void AirOperations::_steer_move(Aircraft& craft, double x, double z, double dt) 
   craft.x += std::sin(craft.heading) * craft.speed * dt;
   craft.z += std::cos(craft.heading) * craft.speed * dt;
   craft.y = _safe_gy(craft.x, craft.z) + craft.alt;
+  _sync_mesh(craft);
+}
+
+void AirOperations::_sync_mesh(Aircraft& craft) {
+  if (craft.mesh) craft.mesh->place(craft.x, craft.y, craft.z, craft.heading);
 }
 
 GroundPoint AirOperations::_orbit_point(const Aircraft& craft, double radius) const {
@@ -132,6 +141,7 @@ GroundPoint AirOperations::_orbit_point(const Aircraft& craft, double radius) co
 }
 
 void AirOperations::_remove_aircraft(Aircraft& craft) {
+  game_->_free_mesh(craft.mesh);
   for (std::size_t i = aircraft_.size(); i-- > 0;) {
     if (aircraft_[i].get() != &craft) continue;
     aircraft_.erase(aircraft_.begin() + static_cast<std::ptrdiff_t>(i));

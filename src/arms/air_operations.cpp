@@ -27,6 +27,9 @@ std::string whole(const char* format, double value) {
 }  // namespace
 
 void AirOperations::clear() {
+  if (game_) {
+    for (const auto& craft : aircraft_) game_->_free_mesh(craft->mesh);
+  }
   aircraft_.clear();
   in_flight_.clear();
   bombs_.clear();
@@ -236,7 +239,9 @@ LaunchResult AirOperations::launch_sortie(int team, std::string_view type_id, st
   craft->aim = aim;
   craft->rearm = frame.rearm;
   craft->exit = corridor.exit;
+  craft->mesh = game_->_flying_model(*check.def);
   craft->y = _safe_gy(craft->x, craft->z) + craft->alt;
+  _sync_mesh(*craft);
   Aircraft& added = *aircraft_.emplace_back(std::move(craft));
 
   game_->_sfx("jet_pass", 0.55, GroundPoint{added.x, added.z}, 2800.0);

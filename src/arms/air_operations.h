@@ -129,7 +129,10 @@ class AirOperations : public AirArm {
   Aircraft* _in_air(std::string_view id) const;
   // A live aircraft, for the rules that change it.
   Aircraft* _live(std::string_view id) const;
+  // Releases the aircraft's model and takes the record out of the list.
   void _remove_aircraft(Aircraft& craft);
+  // Puts the model, when there is one, at the aircraft's position and heading.
+  void _sync_mesh(Aircraft& craft);
   // Missions: no target held, fly to the aim and circle it.
   void _steer_pattern(Aircraft& craft, double dt);
   Unit* _strike_pick(const Aircraft& craft) const;

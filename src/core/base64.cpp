@@ -51,13 +51,27 @@ std::string base64_encode(const std::vector<std::uint8_t>& bytes) {
 }
 
 std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
-  std::vector<std::uint8_t> out;
-  out.reserve(text.size() / 4 * 3);
+  std::vector<std::uint8_t> out(text.size() / 4 * 3 + 3);
+  std::size_t n = 0;
+  std::size_t i = 0;
+  // Whole groups of four alphabet characters, the bulk of a long text, four at a time.
+  for (; i + 4 <= text.size(); i += 4) {
+    const int a = kDecode[static_cast<unsigned char>(text[i])];
+    const int b = kDecode[static_cast<unsigned char>(text[i + 1])];
+    const int c = kDecode[static_cast<unsigned char>(text[i + 2])];
+    const int d = kDecode[static_cast<unsigned char>(text[i + 3])];
+    if ((a | b | c | d) < 0) break;
+    const auto v = static_cast<std::uint32_t>(a << 18 | b << 12 | c << 6 | d);
+    out[n++] = static_cast<std::uint8_t>(v >> 16);
+    out[n++] = static_cast<std::uint8_t>(v >> 8);
+    out[n++] = static_cast<std::uint8_t>(v);
+  }
+  // The rest one character at a time: white space, padding and errors.
   std::uint32_t acc = 0;
   int bits = 0;
   int quantum = 0;  // characters of the current group of four, padding included
   int padding = 0;
-  for (char c : text) {
+  for (const char c : text.substr(i)) {
     if (is_space(c)) continue;
     if (c == '=') {
       if (quantum < 2) return std::nullopt;
@@ -73,12 +87,13 @@ std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
     bits += 6;
     if (bits >= 8) {
       bits -= 8;
-      out.push_back(static_cast<std::uint8_t>((acc >> bits) & 0xFF));
+      out[n++] = static_cast<std::uint8_t>((acc >> bits) & 0xFF);
     }
     quantum = (quantum + 1) % 4;
   }
   if (quantum == 1) return std::nullopt;
   if (padding > 0 && quantum != 0) return std::nullopt;
+  out.resize(n);
   return out;
 }
 

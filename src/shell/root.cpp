@@ -8,7 +8,6 @@
 #include "arms/arms_factory.h"
 #include "core/files.h"
 #include "platform/tree.h"
-#include "shell/box_unit_models.h"
 #include "shell/ui_motion.h"
 #include "sim/cover.h"
 #include "sim/game.h"
@@ -31,7 +30,8 @@ Root::Statics& Root::statics() {
 Root::Root(const ShellParts& parts, ScreenSettings& screen, StartOptions options)
     : Node3D("main"), parts_(parts), screen_(screen), options_(std::move(options)) {
   arms_ = std::make_unique<ArmsFactory>();
-  unit_models_ = parts_.make_unit_models ? parts_.make_unit_models() : std::make_unique<BoxUnitModels>();
+  // Without a model factory the battle runs without unit models.
+  if (parts_.make_unit_models) unit_models_ = parts_.make_unit_models();
 }
 
 Root::~Root() = default;

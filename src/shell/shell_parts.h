@@ -21,8 +21,8 @@ class Mixer;
 class Root;
 
 // What the root hosts, made by the layers above the shell and filled in by main(). The world factory is
-// required; every other factory may be empty: the root then runs on its own stand-ins (box models) or
-// without the part.
+// required; every other factory may be empty: the root then runs without the part (without unit models,
+// the battle runs with no models).
 struct ShellParts {
   std::function<std::unique_ptr<ShellWorld>()> make_world;
   std::function<std::unique_ptr<ShellEffects>()> make_effects;

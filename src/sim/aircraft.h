@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 namespace quarn {
 
+class ModelNode;
 struct Unit;
 
 // One fixed-wing aircraft in the air; state is "ingress" or "rtb".
@@ -49,6 +51,7 @@ struct Aircraft {
   double rearm = 0.0;
   GroundPoint exit;
   double nav_toast_t = 0.0;
+  std::shared_ptr<ModelNode> mesh;  // the model in the world, never read by the rules
 };
 
 template <>
@@ -95,6 +98,7 @@ struct DigestLists<Aircraft> {
           "gates the owning player's missile-warning toast; set on that client only");
     field("nav_toast_t", &Aircraft::nav_toast_t,
           "gates the owning player's navigation-jamming toast; set on that client only");
+    field("mesh", &Aircraft::mesh, "the model node; only a battle with a world has one");
   }
 };
 static_assert(every_field_listed<Aircraft>());

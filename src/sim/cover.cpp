@@ -64,7 +64,7 @@ void CoverGrid::build(std::span<const float> builds, double size) {
   path_blocked.assign(static_cast<std::size_t>(GPN) * static_cast<std::size_t>(GPN), 0);
   building_count = static_cast<int>(builds.size() / 6);
   b_items.assign(static_cast<std::size_t>(building_count), std::nullopt);
-  b_los_cells.assign(static_cast<std::size_t>(building_count), {});
+  b_los_cells.clear();
   cells.clear();
   trees.clear();
   comp_label.clear();
@@ -73,6 +73,7 @@ void CoverGrid::build(std::span<const float> builds, double size) {
   main_id = -1;
 
   for (int bid = 0; bid < building_count; ++bid) {
+    b_los_cells.begin_list();
     const auto packed = builds.subspan(static_cast<std::size_t>(bid) * 6, 6);
     if (!finite_all(packed) || !(packed[5] > MIN_HEIGHT)) continue;
     CoverBuilding b;
@@ -93,7 +94,6 @@ void CoverGrid::build(std::span<const float> builds, double size) {
     const double shw = b.w / 2 + SIGHT_MARGIN;
     const double shd = b.d / 2 + SIGHT_MARGIN;
     const double radius = std::hypot(shw, shd);
-    auto& los_cells = b_los_cells[static_cast<std::size_t>(bid)];
     const int si0 = clamp_cell((b.x - radius) / GC, 0, GN - 1);
     const int si1 = clamp_cell(std::ceil((b.x + radius) / GC), 0, GN - 1);
     const int sj0 = clamp_cell((b.z - radius) / GC, 0, GN - 1);
@@ -104,7 +104,7 @@ void CoverGrid::build(std::span<const float> builds, double size) {
         if (std::abs(local.x) > shw || std::abs(local.z) > shd) continue;
         const int cell = j * GN + i;
         block_sight(cell);
-        los_cells.push_back(cell);
+        b_los_cells.add(cell);
       }
     }
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "sim/cell_lists.h"
 #include "sim/footprint.h"
 #include "sim/pathgrid.h"
 
@@ -87,11 +88,13 @@ class CoverGrid {
   std::vector<std::uint8_t> blocked_ref;  // saturates: a cell under 255 buildings stays blocked
   std::vector<std::uint8_t> path_blocked;
   std::vector<std::optional<CoverBuilding>> b_items;
-  std::vector<std::vector<int>> b_los_cells;
+  CellLists b_los_cells;  // one list per building
   std::vector<CoverTree> trees;
   int building_count = 0;
 
-  // Regions of the path grid; empty until compute_main_component.
+  // Regions of the path grid; empty until compute_main_component, which also gives the path finder
+  // `path_landmarks` landmarks over the main region (none for a tool that needs only the regions).
+  int path_landmarks = 2;
   PathGrid astar;
   std::vector<std::int32_t> comp_label;
   std::vector<std::uint8_t> comp_main;

@@ -12,7 +12,6 @@ constexpr int kNearestFreeRings = 13;
 constexpr int kSmoothingLookahead = 6;
 constexpr double kCandidateSpacing = 0.1;
 // Landmarks of the main region, where move orders and spawn points lead every search.
-constexpr int kMainLandmarks = 2;
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
@@ -103,7 +102,7 @@ void CoverGrid::compute_main_component() {
       main_id = static_cast<int>(label);
     }
   }
-  astar.build_landmarks(comp_label, main_id, kMainLandmarks);
+  astar.build_landmarks(comp_label, main_id, path_landmarks);
   if (main_id < 0) return;
 
   // Roots: one wave from every main-region cell at once over the four orthogonal neighbours, taken

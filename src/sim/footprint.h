@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 #include "sim/digest_lists.h"
@@ -11,6 +12,20 @@ struct GroundPoint {
   double x = 0.0;
   double z = 0.0;
 };
+
+// The square of the distance from p to the nearest point of the segment a-b, and the distance.
+inline double squared_distance_to_segment(GroundPoint p, GroundPoint a, GroundPoint b) {
+  const double sx = b.x - a.x;
+  const double sz = b.z - a.z;
+  const double len2 = sx * sx + sz * sz;
+  const double t = len2 > 0 ? std::clamp(((p.x - a.x) * sx + (p.z - a.z) * sz) / len2, 0.0, 1.0) : 0.0;
+  const double dx = p.x - a.x - sx * t;
+  const double dz = p.z - a.z - sz * t;
+  return dx * dx + dz * dz;
+}
+inline double distance_to_segment(GroundPoint p, GroundPoint a, GroundPoint b) {
+  return std::sqrt(squared_distance_to_segment(p, a, b));
+}
 
 // The frame of a building's footprint: centre (x, z), its own x axis along (cos rot, sin rot) and its own
 // z axis along (-sin rot, cos rot). The grids test points in this frame and the world draws buildings

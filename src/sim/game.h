@@ -321,6 +321,11 @@ class Game : public BattleOrders {
   BlastResult apply_blast(double x, double z, double power, int spared_team, std::string_view ammo, Unit* killer,
                           const BlastOptions& options = {});
   void _free_mesh(std::shared_ptr<ModelNode>& node);
+  // The type's model node, else a plain node of its simple mesh (kept per type id in _mesh_cache), with
+  // `plain` telling which; nothing without unit models.
+  std::unique_ptr<ModelNode> _new_model(const UnitType& type, bool* plain = nullptr);
+  // A flying model for a strike or sortie: scaled 1.15, or 1.6 as a plain mesh, and added to the world.
+  std::shared_ptr<ModelNode> _flying_model(const UnitType& type);
   void _tick_strikes(double dt);
   void _tick_bombs(double dt);
   void _tick_shells(double dt);

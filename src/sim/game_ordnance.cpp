@@ -54,6 +54,26 @@ void Game::_free_mesh(std::shared_ptr<ModelNode>& node) {
   node.reset();
 }
 
+std::unique_ptr<ModelNode> Game::_new_model(const UnitType& type, bool* plain) {
+  if (!unit_models) return nullptr;
+  std::unique_ptr<ModelNode> model = unit_models->model_holder(type);
+  if (plain) *plain = !model;
+  if (model) return model;
+  std::shared_ptr<ModelMesh>& mesh = _mesh_cache[type.id];
+  if (!mesh) mesh = unit_models->mesh_for(type);
+  return unit_models->plain_node(mesh);
+}
+
+std::shared_ptr<ModelNode> Game::_flying_model(const UnitType& type) {
+  if (!world_node) return nullptr;
+  bool plain = false;
+  std::shared_ptr<ModelNode> model = _new_model(type, &plain);
+  if (!model) return nullptr;
+  model->set_scale(plain ? 1.6 : 1.15);
+  world_node->attach_model(*model);
+  return model;
+}
+
 // ---- Plane strikes.
 
 bool Game::request_airstrike(std::string_view type_id) {
@@ -99,21 +119,8 @@ void Game::_call_airstrike(const UnitType& type, double x, double z, int team) {
   strike.T = 2.0 * half / strike.spd;
   strike.tid = fmt::format("strike_{}", _trail_id_seq++);
 
-  if (unit_models && world_node) {
-    strike.mesh = unit_models->model_holder(type);
-    double scale = 1.15;
-    if (!strike.mesh) {
-      std::shared_ptr<ModelMesh>& mesh = _mesh_cache[type.id];
-      if (!mesh) mesh = unit_models->mesh_for(type);
-      strike.mesh = unit_models->plain_node(mesh);
-      scale = 1.6;
-    }
-    if (strike.mesh) {
-      strike.mesh->set_scale(scale);
-      strike.mesh->place(x - strike.dx * half, strike.alt, z - strike.dz * half, std::atan2(strike.dx, strike.dz));
-      world_node->attach_model(*strike.mesh);
-    }
-  }
+  strike.mesh = _flying_model(type);
+  if (strike.mesh) strike.mesh->place(x - strike.dx * half, strike.alt, z - strike.dz * half, std::atan2(strike.dx, strike.dz));
   strikes.push_back(std::move(strike));
 
   const int bearing = static_cast<int>(angle * 180.0 / std::numbers::pi) % 360;

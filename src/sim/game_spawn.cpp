@@ -116,18 +116,11 @@ Unit* Game::spawn_unit(std::string_view type_id, double x, double z, int team, d
     unit.rounds2 = unit.rounds2_max;
   }
 
-  if (unit_models) {
-    unit.mesh = unit_models->model_holder(*type);
-    if (!unit.mesh) {
-      std::shared_ptr<ModelMesh>& mesh = _mesh_cache[unit.type_id];
-      if (!mesh) mesh = unit_models->mesh_for(*type);
-      unit.mesh = unit_models->plain_node(mesh);
-    }
-    if (unit.mesh) {
-      unit.mesh->place(unit.x, unit.y, unit.z, unit.facing);
-      unit.mesh->set_visible(is_mine_team(team));
-      if (world_node) world_node->attach_model(*unit.mesh);
-    }
+  unit.mesh = _new_model(*type);
+  if (unit.mesh) {
+    unit.mesh->place(unit.x, unit.y, unit.z, unit.facing);
+    unit.mesh->set_visible(is_mine_team(team));
+    if (world_node) world_node->attach_model(*unit.mesh);
   }
   if (ai_states.count(team)) unit.aim_mul = ai_conf->aim;
   return &unit;

@@ -13,6 +13,7 @@
 #include "core/log.h"
 #include "sim/json_field_reader.h"
 #include "sim/json_long_strings.h"
+#include "sim/plain_roads.h"
 
 namespace quarn {
 
@@ -182,10 +183,16 @@ bool read_meta_and_labels(const Json& file, MapData& map, std::string& error) {
 
 std::vector<Road> read_roads(const fs::path& path) {
   std::vector<Road> roads;
+  const auto text = read_file(path);
+  if (!text) {
+    log_warn("roads: cannot read {}; the map has no roads", path.string());
+    return roads;
+  }
+  if (auto plain = read_plain_roads(*text)) return std::move(*plain);
   std::string error;
-  const auto document = read_json_file(path, &error);
+  const auto document = parse_json(*text, &error);
   if (!document || !document->is_array()) {
-    log_warn("roads: {}; the map has no roads", document ? path.string() + " is not a JSON array" : error);
+    log_warn("roads: {}; the map has no roads", path.string() + (document ? " is not a JSON array" : ": " + error));
     return roads;
   }
   int skipped = 0;

@@ -48,6 +48,7 @@ void World::_build_all() {
 void World::build_step(std::string_view name) {
   if (name == "environment") _build_environment();
   if (name == "ground") _build_ground();
+  if (name == "buildings") _build_buildings();
   if (name == "debris") _build_debris();
 }
 

@@ -95,6 +95,9 @@ class World : public ShellWorld {
   void _apply_outer_style();
   // world_markers.cpp
   void _apply_marker_alpha(Material& material) const;
+  // world_buildings.cpp
+  void _build_buildings();
+  void _build_fallback_city();
   // world_debris.cpp
   void _build_debris();
   void _add_debris_mesh(const std::vector<float>& boxes, glm::vec3 color, std::string name);

@@ -28,9 +28,11 @@ TEST(Base64, RfcVectorsRoundTrip) {
 }
 
 TEST(Base64, DecodeAcceptsWhiteSpaceAndMissingPadding) {
-  const auto a = base64_decode("Zm9v\nYmE");
-  ASSERT_TRUE(a);
-  EXPECT_EQ(std::string(a->begin(), a->end()), "fooba");
+  for (const char* text : {"Zm9v\nYmE", "Zm 9vYmE", "Zm9vYmE=\n", " Zm9v\r\nYm E"}) {
+    const auto a = base64_decode(text);
+    ASSERT_TRUE(a) << text;
+    EXPECT_EQ(std::string(a->begin(), a->end()), "fooba") << text;
+  }
 }
 
 TEST(Base64, DecodeRefusesMalformedText) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -298,6 +299,8 @@ TEST_P(CityMapTest, LoadsWithItsCountsMetaAndImages) {
   ASSERT_FALSE(map.is_legacy);
   EXPECT_EQ(map.map_id, GetParam());
   EXPECT_GT(map.building_count(), 5000);
+  // Building damage keeps one texel per building in a 512 × 256 texture.
+  EXPECT_LE(map.building_count(), 512 * 256);
   EXPECT_GT(map.roads.size(), 500u);
   EXPECT_GT(map.tree_n, 0);
   EXPECT_GT(map.water_res, 0);
@@ -364,6 +367,118 @@ TEST_P(CityMapTest, PutsEveryBattlePointOnDryOpenReachableGround) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, CityMapTest, ::testing::Values("manhattan", "tokyo", "sanfrancisco"));
+
+// ---- the real places of the city maps -----------------------------------------------------------
+
+// An objective (by id) or a landmark (by kind) of a city map and the named place of its survey it stands
+// for; the suspension bridge stands for both its towers.
+struct PlacedOn {
+  const char* map;
+  const char* what;
+  const char* place;
+};
+const PlacedOn PLACED[] = {
+    {"manhattan", "times_square", "Times Square"},
+    {"manhattan", "central_park", "Central Park"},
+    {"manhattan", "empire_state", "Empire State Building"},
+    {"manhattan", "chrysler", "Chrysler Building"},
+    {"manhattan", "one_vanderbilt", "One Vanderbilt"},
+    {"manhattan", "bofa", "Bank of America Tower"},
+    {"manhattan", "30rock", "30 Rockefeller Plaza"},
+    {"manhattan", "432park", "432 Park Avenue"},
+    {"tokyo", "shinjuku_station", "Shinjuku Station"},
+    {"tokyo", "nishi_shinjuku", "West Shinjuku"},
+    {"tokyo", "tmg", "Tokyo Metropolitan Government Building"},
+    {"tokyo", "cocoon", "Mode Gakuen Cocoon Tower"},
+    {"tokyo", "docomo", "NTT Docomo Yoyogi Building"},
+    {"sanfrancisco", "financial_district", "Financial District centre"},
+    {"sanfrancisco", "fishermans_wharf", "Fisherman's Wharf"},
+    {"sanfrancisco", "transamerica", "Transamerica Pyramid"},
+    {"sanfrancisco", "salesforce", "Salesforce Tower"},
+    {"sanfrancisco", "coit", "Coit Tower"},
+    {"sanfrancisco", "ferry_building", "Ferry Building"},
+    {"sanfrancisco", "golden_gate", "Golden Gate Bridge south tower"},
+    {"sanfrancisco", "golden_gate", "Golden Gate Bridge north tower"},
+};
+constexpr double PLACE_TOLERANCE = 150.0;
+
+// Metres from a point to a named place: to its point, or to its outline for an area (0 inside).
+double distance_to_place(GroundPoint p, const Json& place) {
+  const Json* outline = json_field(place, "outline_inside_box_xz");
+  if (!outline) return std::hypot(p.x - place.value("x", 0.0), p.z - place.value("z", 0.0));
+  std::vector<GroundPoint> ring;
+  for (const Json& q : *outline) ring.push_back({q[0].get<double>(), q[1].get<double>()});
+  bool inside = false;
+  double nearest = 1e18;
+  for (std::size_t k = 0; k < ring.size(); ++k) {
+    const GroundPoint a = ring[k];
+    const GroundPoint b = ring[(k + 1) % ring.size()];
+    if ((a.z > p.z) != (b.z > p.z) && p.x < a.x + (b.x - a.x) * (p.z - a.z) / (b.z - a.z)) inside = !inside;
+    nearest = std::min(nearest, distance_to_segment(p, a, b));
+  }
+  return inside ? 0.0 : nearest;
+}
+
+// The towers of the suspension bridge as the world puts them: at 0.27 and 0.73 of the length of the
+// special road with the most points.
+std::vector<GroundPoint> bridge_towers(const MapMeta& meta) {
+  std::vector<GroundPoint> road;
+  for (const Json& r : meta.special_roads) {
+    std::vector<GroundPoint> pts;
+    for (const Json& q : r.value("pts", Json::array())) pts.push_back({q[0].get<double>(), q[1].get<double>()});
+    if (pts.size() > road.size()) road = pts;
+  }
+  double length = 0;
+  for (std::size_t k = 0; k + 1 < road.size(); ++k)
+    length += std::hypot(road[k + 1].x - road[k].x, road[k + 1].z - road[k].z);
+  std::vector<GroundPoint> towers;
+  for (const double t : {0.27, 0.73}) {
+    double left = t * length;
+    for (std::size_t k = 0; k + 1 < road.size(); ++k) {
+      const double piece = std::hypot(road[k + 1].x - road[k].x, road[k + 1].z - road[k].z);
+      if (left <= piece || k + 2 == road.size()) {
+        const double f = piece > 0 ? std::min(1.0, left / piece) : 0.0;
+        towers.push_back({road[k].x + (road[k + 1].x - road[k].x) * f, road[k].z + (road[k + 1].z - road[k].z) * f});
+        break;
+      }
+      left -= piece;
+    }
+  }
+  return towers;
+}
+
+TEST_P(CityMapTest, PutsObjectivesAndLandmarksAtTheirRealPlaces) {
+  const MapData map = load_map(GetParam());
+  std::string error;
+  const auto places = read_json_file(data_root() / "data/cities" / GetParam() / "places.json", &error);
+  ASSERT_TRUE(places) << error;
+  ASSERT_TRUE(map.meta.objectives);
+  // Where each objective and landmark stands; a bridge stands at each of its towers.
+  std::multimap<std::string, GroundPoint> standing;
+  for (const MapObjective& o : *map.meta.objectives) standing.insert({o.id.value_or(""), {*o.x, *o.z}});
+  for (const Json& l : map.meta.landmarks) {
+    const std::string kind = l.value("kind", "");
+    if (kind == "golden_gate") {
+      for (const GroundPoint& tower : bridge_towers(map.meta)) standing.insert({kind, tower});
+    } else {
+      standing.insert({kind, {l.value("x", 0.0), l.value("z", 0.0)}});
+    }
+  }
+  std::set<std::string> checked;
+  for (const PlacedOn& row : PLACED) {
+    if (std::string(row.map) != GetParam()) continue;
+    SCOPED_TRACE(std::string(row.what) + " at " + row.place);
+    const Json* place = json_field((*places)["places"], row.place);
+    ASSERT_NE(place, nullptr);
+    const auto [from, to] = standing.equal_range(row.what);
+    ASSERT_NE(from, to) << "not on the map";
+    double nearest = 1e18;
+    for (auto it = from; it != to; ++it) nearest = std::min(nearest, distance_to_place(it->second, *place));
+    EXPECT_LE(nearest, PLACE_TOLERANCE);
+    checked.insert(row.what);
+  }
+  for (const auto& [what, at] : standing) EXPECT_TRUE(checked.count(what)) << what << " has no named place to check";
+}
 
 }  // namespace
 }  // namespace quarn

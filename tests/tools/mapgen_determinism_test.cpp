@@ -38,8 +38,8 @@ const char* const GENERATED_FILES[] = {
 TEST(MapgenTest, FreshRunEqualsTheBuildsFilesByteForByte) {
   const fs::path out = fs::temp_directory_path() / ("quarn_mapgen_" + std::to_string(::getpid()));
   fs::remove_all(out);
-  const std::string command =
-      std::string("\"") + QUARN_MAPGEN_PATH + "\" \"" + out.string() + "\" > /dev/null";
+  const std::string command = std::string("\"") + QUARN_MAPGEN_PATH + "\" \"" + out.string() + "\" \"" +
+                              QUARN_TEST_SOURCE_DIR + "/data/cities\" > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   for (const char* file : GENERATED_FILES) {
     SCOPED_TRACE(file);

@@ -1,5 +1,6 @@
 // The world drawn by the renderer under the headless GL driver: the fixture city's terrain, skirt and
-// an objective marker at golden, night and terminal, from above and from low; and the sky panoramas.
+// an objective marker at golden, night and terminal, from above and from low; the box city by day and
+// its lit windows at night; and the sky panoramas.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 
 #include "core/files.h"
 #include "platform/render/camera3d.h"
+#include "platform/render/material.h"
+#include "platform/render/multi_mesh_instance3d.h"
 #include "platform/render/render_fixture.h"
 #include "platform/render/texture.h"
 #include "platform/render/world_environment.h"
@@ -50,9 +53,10 @@ class WorldGolden : public RenderTest {
     World* world = nullptr;
     Camera3D* camera = nullptr;
   };
-  static std::unique_ptr<Scene> scene_at(std::string_view time) {
+  static std::unique_ptr<Scene> scene_at(std::string_view time, bool with_buildings = false) {
     auto scene = std::make_unique<Scene>();
     scene->city = std::make_unique<FixtureCity>(folder_);
+    if (with_buildings) add_block(scene->city->map);
     auto world = std::make_unique<World>();
     world->map_data = &scene->city->map;
     scene->tree.set_scene(std::move(world));
@@ -71,6 +75,19 @@ class WorldGolden : public RenderTest {
     camera->far = 40000.0f;
     scene->camera = scene->world->add_child(std::move(camera));
     return scene;
+  }
+
+  // A block of twelve buildings east of the hill, 24 to 150 m tall, of every facade style.
+  static void add_block(MapData& map) {
+    for (int i = 0; i < 12; ++i) {
+      const float x = 1250.0f + 70.0f * static_cast<float>(i % 4);
+      const float z = 900.0f + 80.0f * static_cast<float>(i / 4);
+      const float h = 24.0f + 11.0f * static_cast<float>((i * 7) % 12);
+      map.builds.insert(map.builds.end(), {x, z, 48.0f, 56.0f, 0.2f, h});
+      const auto grey = static_cast<std::uint8_t>(120 + 9 * i);
+      map.colors.insert(map.colors.end(), {grey, static_cast<std::uint8_t>(grey - 10), 96});
+      map.styles.push_back(static_cast<std::uint8_t>(i % 5));
+    }
   }
 
   static inline std::filesystem::path folder_;
@@ -110,6 +127,39 @@ TEST_F(WorldGolden, TheGroundIsDrawnFromAboveAndTheSkirtFromLow) {
   scene->camera->look_at_from({-200, 60, 1000}, {-6000, -300, 1000});
   const RgbaImage outward = renderer_->render_to_image(*scene->world, *scene->camera, kWidth, kHeight);
   EXPECT_GT(changed_share(outward, without("OuterSkirt")), 0.3);
+}
+
+// The buildings draw over the hillside, and at night their lit windows follow the window glow.
+TEST_F(WorldGolden, TheBoxCityIsDrawnAndItsWindowsLightUpAtNight) {
+  const std::unique_ptr<Scene> day = scene_at("golden", true);
+  day->camera->look_at_from({1900, 160, 700}, {1350, 60, 1000});
+  Node* city = day->world->find_child("FallbackCity");
+  ASSERT_NE(city, nullptr);
+  const RgbaImage drawn = renderer_->render_to_image(*day->world, *day->camera, kWidth, kHeight);
+  city->hide();
+  const RgbaImage bare = renderer_->render_to_image(*day->world, *day->camera, kWidth, kHeight);
+  EXPECT_GT(changed_share(drawn, bare), 0.1);
+
+  const std::unique_ptr<Scene> night = scene_at("night", true);
+  night->camera->look_at_from({1900, 160, 700}, {1350, 60, 1000});
+  const auto* boxes = dynamic_cast<MultiMeshInstance3D*>(night->world->find_child("FallbackCity"));
+  ASSERT_NE(boxes, nullptr);
+  Material& material = *boxes->multimesh->mesh->surface(0).material;
+  const auto bright_pixels = [&](float glow) {
+    material.set_uniform("u_window_glow", glow);
+    const RgbaImage image = renderer_->render_to_image(*night->world, *night->camera, kWidth, kHeight);
+    int count = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const glm::u8vec4 p = image.pixel(x, y);
+        if (p.r > 150 && p.r >= p.b) ++count;
+      }
+    }
+    return count;
+  };
+  const int dark = bright_pixels(0.0f);
+  const int lit = bright_pixels(0.9f);
+  EXPECT_GT(lit, dark + kWidth * kHeight / 200) << dark << " bright pixels without window glow";
 }
 
 // Each panorama decodes to a 1k equirectangular HDR image that is brighter toward some part of the sky

@@ -80,25 +80,6 @@ void compose_meta(MapBuilder& map, const BattleLayout& layout) {
   meta["special_roads"] = layout.special_roads;
 }
 
-Json landmark(MapBuilder& map, const std::string& kind, GroundPoint at, double w, double d, double h,
-              double rot) {
-  map.reserve(at.x, at.z, std::hypot(w, d) * 0.6 + 8.0);
-  GenBuilding base;
-  base.x = at.x;
-  base.z = at.z;
-  base.w = w * 0.9;
-  base.d = d * 0.9;
-  // Landmarks turn their own x axis to (cos rot, -sin rot); building records to (cos rot, sin rot).
-  base.rot = -rot;
-  base.h = 18.0;
-  base.facade = {170, 164, 150};
-  base.roof = {120, 118, 112};
-  base.style = 1;
-  map.add_landmark_base(base);
-  return {{"kind", kind}, {"x", meta_round(at.x)}, {"z", meta_round(at.z)}, {"w", w}, {"d", d}, {"h", h},
-          {"rot", rot}};
-}
-
 Json sign_zone(GroundPoint at, int r, int count, Json colors) {
   return Json{
       {"x", meta_round(at.x)}, {"z", meta_round(at.z)}, {"r", r}, {"count", count}, {"colors", colors}};

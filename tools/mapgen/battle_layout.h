@@ -39,10 +39,6 @@ struct BattleLayout {
 // Writes the meta block of a city map from its layout.
 void compose_meta(MapBuilder& map, const BattleLayout& layout);
 
-// A landmark entry, with a low building box inside its base so that units keep out of it.
-Json landmark(MapBuilder& map, const std::string& kind, GroundPoint at, double w, double d, double h,
-              double rot);
-
 // A sign zone entry: `count` lit signs within `r` of a map position, in the given colours.
 Json sign_zone(GroundPoint at, int r, int count, Json colors);
 

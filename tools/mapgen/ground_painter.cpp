@@ -120,7 +120,7 @@ std::vector<std::uint8_t> GroundPainter::ground(int px) const {
       const double x = (i + 0.5) * m;
       const double z = (j + 0.5) * m;
       std::uint8_t* p = canvas.at(i, j);
-      if (map_.is_water(x, z)) {
+      if (map_.surface_water(x, z)) {
         const double depth = std::clamp(0.45 + 0.35 * noise.fbm(x, z, 1600.0, 3) - 0.15, 0.0, 1.0);
         for (int k = 0; k < 3; ++k) {
           const auto kk = static_cast<std::size_t>(k);
@@ -129,7 +129,7 @@ std::vector<std::uint8_t> GroundPainter::ground(int px) const {
         continue;
       }
       Rgb base = look_.urban;
-      switch (map_.cover_at(x, z)) {
+      switch (map_.surface_cover(x, z)) {
         case LandCover::urban:
           break;
         case LandCover::grass:
@@ -158,33 +158,42 @@ std::vector<std::uint8_t> GroundPainter::ground(int px) const {
   }
   // Roads, wide ones last so the main roads stay continuous.
   for (int t = 0; t <= 4; ++t) {
-    for (const Road& road : map_.roads()) {
-      if (road.t != t) continue;
-      const Rgb colour = road_colour(t);
-      for (std::size_t k = 0; k + 1 < road.pts.size(); ++k) {
-        canvas.segment(road.pts[k], road.pts[k + 1], road.w / 2 + (t > 0 ? 2.0 : 0.0),
-                       [&](std::uint8_t* p) { mix_into(p, colour, 0.85); });
+    for (const auto* roads : {&map_.roads(), &map_.ground_roads()}) {
+      for (const Road& road : *roads) {
+        if (road.t != t) continue;
+        const Rgb colour = road_colour(t);
+        for (std::size_t k = 0; k + 1 < road.pts.size(); ++k) {
+          canvas.segment(road.pts[k], road.pts[k + 1], road.w / 2 + (t > 0 ? 2.0 : 0.0),
+                         [&](std::uint8_t* p) { mix_into(p, colour, 0.85); });
+        }
       }
     }
   }
   for (const GenTree& tree : map_.trees()) {
-    const GenBuilding crown{tree.x, tree.z, 7.0 * tree.scale, 7.0 * tree.scale, 0, 0, {}, {}, 0};
+    const GenBuilding crown{tree.x, tree.z, 7.0 * tree.scale, 7.0 * tree.scale, 0, 0, {}, {}, 0, true};
     canvas.footprint(crown, 0, 0, [&](std::uint8_t* p) { mix_into(p, look_.tree, 0.55); });
   }
   // Shadows fall to the south-east, then the roofs.
-  for (const GenBuilding& b : map_.buildings()) {
-    const double reach = std::min(b.h * 0.45, 160.0);
-    for (double f : {0.5, 1.0}) {
-      canvas.footprint(b, reach * f * 0.6, reach * f * 0.8, [&](std::uint8_t* p) {
-        for (int k = 0; k < 3; ++k) p[k] = to_byte(p[k] * 0.78);
-      });
+  const auto buildings = {&map_.ground_buildings(), &map_.buildings()};
+  for (const auto* list : buildings) {
+    for (const GenBuilding& b : *list) {
+      if (!b.painted) continue;
+      const double reach = std::min(b.h * 0.45, 160.0);
+      for (double f : {0.5, 1.0}) {
+        canvas.footprint(b, reach * f * 0.6, reach * f * 0.8, [&](std::uint8_t* p) {
+          for (int k = 0; k < 3; ++k) p[k] = to_byte(p[k] * 0.78);
+        });
+      }
     }
   }
-  for (const GenBuilding& b : map_.buildings()) {
-    const double light = 0.9 + std::min(b.h, 200.0) / 1000.0;
-    canvas.footprint(b, 0, 0, [&](std::uint8_t* p) {
-      for (int k = 0; k < 3; ++k) p[k] = to_byte(b.roof[static_cast<std::size_t>(k)] * light);
-    });
+  for (const auto* list : buildings) {
+    for (const GenBuilding& b : *list) {
+      if (!b.painted) continue;
+      const double light = 0.9 + std::min(b.h, 200.0) / 1000.0;
+      canvas.footprint(b, 0, 0, [&](std::uint8_t* p) {
+        for (int k = 0; k < 3; ++k) p[k] = to_byte(b.roof[static_cast<std::size_t>(k)] * light);
+      });
+    }
   }
   return rgb;
 }
@@ -197,22 +206,24 @@ std::vector<std::uint8_t> GroundPainter::mask(int px) const {
       const double x = (i + 0.5) * canvas.metres_per_px;
       const double z = (j + 0.5) * canvas.metres_per_px;
       std::uint8_t* p = canvas.at(i, j);
-      const LandCover c = map_.cover_at(x, z);
-      p[0] = map_.is_water(x, z) ? 255 : 0;
+      const LandCover c = map_.surface_cover(x, z);
+      p[0] = map_.surface_water(x, z) ? 255 : 0;
       p[2] = (c == LandCover::grass || c == LandCover::forest) && p[0] == 0 ? 255 : 0;
       p[3] = 255;
     }
   }
-  for (const Road& road : map_.roads()) {
-    if (road.t < 1) continue;
-    for (std::size_t k = 0; k + 1 < road.pts.size(); ++k) {
-      canvas.segment(road.pts[k], road.pts[k + 1], road.w / 2, [](std::uint8_t* p) {
-        if (p[0] == 0) p[1] = 255;
-      });
+  for (const auto* roads : {&map_.roads(), &map_.ground_roads()}) {
+    for (const Road& road : *roads) {
+      if (road.t < 1) continue;
+      for (std::size_t k = 0; k + 1 < road.pts.size(); ++k) {
+        canvas.segment(road.pts[k], road.pts[k + 1], road.w / 2, [](std::uint8_t* p) {
+          if (p[0] == 0) p[1] = 255;
+        });
+      }
     }
   }
   for (const GenTree& tree : map_.trees()) {
-    const GenBuilding crown{tree.x, tree.z, 7.0 * tree.scale, 7.0 * tree.scale, 0, 0, {}, {}, 0};
+    const GenBuilding crown{tree.x, tree.z, 7.0 * tree.scale, 7.0 * tree.scale, 0, 0, {}, {}, 0, true};
     canvas.footprint(crown, 0, 0, [](std::uint8_t* p) { p[2] = std::max<std::uint8_t>(p[2], 200); });
   }
   return rgba;

@@ -71,7 +71,7 @@ GroundLook build_legacy(MapBuilder& map) {
   // open ground beside it.
   const GroundPoint hall{10620.0, 11420.0};
   map.reserve(hall.x, hall.z, 60);
-  map.add_landmark_base({hall.x, hall.z, 48, 26, 0.0, 24, {196, 188, 170}, {120, 110, 100}, 1});
+  map.place_building({hall.x, hall.z, 48, 26, 0.0, 24, {196, 188, 170}, {120, 110, 100}, 1});
 
   std::vector<GroundPoint> expressway;
   for (double x = 0; x <= 20000; x += 500) expressway.push_back({x, EXPRESSWAY_Z(x)});

@@ -1,5 +1,6 @@
-// mapgen: writes the packaged map files of the four battlefields into a data folder.
-//   mapgen <data folder>
+// mapgen: writes the packaged map files of the four battlefields into a data folder, the three city maps
+// from the surveys of the real cities in the cities folder (the repository's data/cities).
+//   mapgen <data folder> <cities folder>
 // The output is the same, byte for byte, on every run.
 
 #include <fmt/format.h>
@@ -11,6 +12,7 @@
 #include "core/files.h"
 #include "ground_painter.h"
 #include "maps.h"
+#include "real_city.h"
 
 namespace fs = std::filesystem;
 using namespace quarn;
@@ -32,10 +34,40 @@ bool write(const fs::path& path, const std::string& bytes) {
   return r.ok;
 }
 
-bool write_city(const fs::path& root, const std::string& id, GroundLook (*build)(MapBuilder&)) {
+struct City {
+  const char* id;
+  CityPlan (*plan)(const CitySource&);
+};
+constexpr City CITIES[] = {{"manhattan", manhattan_plan}, {"tokyo", tokyo_plan}, {"sanfrancisco", sanfrancisco_plan}};
+
+void print_report(const std::string& id, const CityReport& r) {
+  const SelectionCounts& s = r.selection;
+  fmt::print(
+      "mapgen {}: buildings={} (surveyed {}: kept {} within {:.0f} m of the battle, {} tall, {} one by one beyond; "
+      "{} merged into {} block rectangles; left out {} in sparse or far blocks, {} badly fitting, {} on water or "
+      "off the map, {} under landmarks; {:.1f} MB in the grids) roads={} (+{} on the ground image only) "
+      "special_roads={} trees={}\n",
+      id, r.buildings, r.surveyed, s.battle, s.margin, s.tall, s.beyond, s.merged_in, s.merged_out, s.left_out,
+      r.bad_fit, r.off_land, r.landmarks, s.grid_bytes / (1024.0 * 1024.0), r.roads, r.ground_roads, r.special_roads,
+      r.trees);
+}
+
+bool write_city(const fs::path& root, const fs::path& cities, const City& city) {
+  std::string error;
+  const auto source = CitySource::load(cities / city.id, &error);
+  if (!source) {
+    fmt::print(stderr, "mapgen {}: {}\n", city.id, error);
+    return false;
+  }
+  const CityPlan plan = city.plan(*source);
+  if (!source->missing_places().empty()) {
+    fmt::print(stderr, "mapgen {}: the city's places do not name \"{}\"\n", city.id, source->missing_places().front());
+    return false;
+  }
   MapBuilder map(MAP_SIZE, CITY_HEIGHT_RES, GRID_RES);
-  const GroundLook look = build(map);
-  const fs::path dir = root / "maps" / id;
+  CityReport report;
+  const GroundLook look = build_real_city(map, *source, plan, report);
+  const fs::path dir = root / "maps" / city.id;
   const GroundPainter painter(map, look);
   const auto ground = painter.ground(GROUND_PX);
   const bool ok =
@@ -45,8 +77,7 @@ bool write_city(const fs::path& root, const std::string& id, GroundLook (*build)
       write(dir / "minimap.jpg",
             encode_jpeg(shrink_rgb(ground, GROUND_PX, GROUND_PX / MINIMAP_PX), MINIMAP_PX, JPEG_QUALITY)) &&
       write(dir / "mask.png", encode_png(painter.mask(MASK_PX), MASK_PX, 4));
-  fmt::print("mapgen {}: buildings={} roads={} trees={}\n", id, map.buildings().size(), map.roads().size(),
-             map.trees().size());
+  print_report(city.id, report);
   return ok;
 }
 
@@ -71,17 +102,24 @@ bool write_legacy(const fs::path& root) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fmt::print(stderr, "usage: mapgen <data folder>\n");
+  if (argc != 3) {
+    fmt::print(stderr, "usage: mapgen <data folder> <cities folder>\n");
     return 2;
   }
   const fs::path root = argv[1];
+  const fs::path cities = argv[2];
   const auto start = std::chrono::steady_clock::now();
-  const bool ok = write_legacy(root) && write_city(root, "manhattan", build_manhattan) &&
-                  write_city(root, "tokyo", build_tokyo) &&
-                  write_city(root, "sanfrancisco", build_sanfrancisco);
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-  fmt::print("mapgen: {} in {} ms\n", ok ? "done" : "failed", ms);
+  const auto ms_since = [](std::chrono::steady_clock::time_point from) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - from).count();
+  };
+  bool ok = write_legacy(root);
+  fmt::print("mapgen legacy: {} ms\n", ms_since(start));
+  for (const City& city : CITIES) {
+    if (!ok) break;
+    const auto city_start = std::chrono::steady_clock::now();
+    ok = write_city(root, cities, city);
+    fmt::print("mapgen {}: {} ms\n", city.id, ms_since(city_start));
+  }
+  fmt::print("mapgen: {} in {} ms\n", ok ? "done" : "failed", ms_since(start));
   return ok ? 0 : 1;
 }

@@ -12,7 +12,6 @@ namespace quarn {
 namespace {
 
 constexpr double MIN_BUILDING_H = 3.2;
-constexpr double OPEN_CLEARANCE = 14.0;
 constexpr double EDGE_MARGIN = 400.0;
 constexpr double MIN_SPACING = 30.0;
 
@@ -68,6 +67,19 @@ void MapBuilder::paint_cover(const std::function<bool(double, double, LandCover&
       if (fn((i + 0.5) * cell, (j + 0.5) * cell, c)) cover_[static_cast<std::size_t>(j * grid_res_ + i)] = c;
     }
   }
+}
+
+void MapBuilder::set_surface(Raster water, Raster cover) {
+  surface_water_ = std::move(water);
+  surface_cover_ = std::move(cover);
+}
+
+bool MapBuilder::surface_water(double x, double z) const {
+  return surface_water_ ? surface_water_->at_point(x, z) != 0 : is_water(x, z);
+}
+
+LandCover MapBuilder::surface_cover(double x, double z) const {
+  return surface_cover_ ? static_cast<LandCover>(surface_cover_->at_point(x, z)) : cover_at(x, z);
 }
 
 double MapBuilder::raw_height(double x, double z) const {
@@ -159,14 +171,15 @@ bool MapBuilder::add_building(const GenBuilding& b) {
   if (b.h < MIN_BUILDING_H || b.w < 2.0 || b.d < 2.0) return false;
   if (footprint_wet(b.x, b.z, b.w, b.d, b.rot)) return false;
   if (reserved(b.x, b.z, std::hypot(b.w, b.d) / 2) || crosses_corridor(b)) return false;
-  buckets_[static_cast<std::size_t>(bucket_of(b.x, b.z))].push_back(static_cast<int>(buildings_.size()));
-  buildings_.push_back(b);
+  place_building(b);
   return true;
 }
 
-void MapBuilder::add_landmark_base(const GenBuilding& b) {
+void MapBuilder::place_building(const GenBuilding& b) {
   buckets_[static_cast<std::size_t>(bucket_of(b.x, b.z))].push_back(static_cast<int>(buildings_.size()));
   buildings_.push_back(b);
+  frames_.push_back(FootprintFrame::of(b.x, b.z, b.rot));
+  reach_ = std::max(reach_, std::hypot(b.w, b.d) / 2);
 }
 
 void MapBuilder::add_tree(const GenTree& t) {
@@ -175,10 +188,19 @@ void MapBuilder::add_tree(const GenTree& t) {
 }
 
 void MapBuilder::add_road(int t, double w, std::vector<GroundPoint> pts) {
-  // Each stretch of the line that lies on the map becomes a road of its own.
+  for (std::vector<GroundPoint>& piece : on_map(pts)) roads_.push_back({t, w, std::move(piece)});
+}
+
+void MapBuilder::add_ground_road(int t, double w, std::vector<GroundPoint> pts) {
+  for (std::vector<GroundPoint>& piece : on_map(pts)) ground_roads_.push_back({t, w, std::move(piece)});
+}
+
+std::vector<std::vector<GroundPoint>> MapBuilder::on_map(const std::vector<GroundPoint>& pts) const {
+  // Each stretch of the line that lies on the map becomes a piece of its own.
+  std::vector<std::vector<GroundPoint>> pieces;
   std::vector<GroundPoint> run;
   auto finish_run = [&] {
-    if (run.size() >= 2) roads_.push_back({t, w, run});
+    if (run.size() >= 2) pieces.push_back(run);
     run.clear();
   };
   for (std::size_t k = 0; k + 1 < pts.size(); ++k) {
@@ -209,18 +231,19 @@ void MapBuilder::add_road(int t, double w, std::vector<GroundPoint> pts) {
     if (t1 < 1.0) finish_run();
   }
   finish_run();
+  return pieces;
 }
 
 bool MapBuilder::near_building(double x, double z, double margin) const {
-  // Buildings are bucketed by centre; the largest footprints reach about 120 m from it.
-  const int reach = static_cast<int>(std::ceil((margin + 120.0) / BUCKET));
+  // Buildings are bucketed by centre.
+  const int reach = static_cast<int>(std::ceil((margin + reach_) / BUCKET));
   const int ci = std::clamp(static_cast<int>(x / BUCKET), 0, buckets_per_side_ - 1);
   const int cj = std::clamp(static_cast<int>(z / BUCKET), 0, buckets_per_side_ - 1);
   for (int j = std::max(0, cj - reach); j <= std::min(buckets_per_side_ - 1, cj + reach); ++j) {
     for (int i = std::max(0, ci - reach); i <= std::min(buckets_per_side_ - 1, ci + reach); ++i) {
       for (int index : buckets_[static_cast<std::size_t>(j * buckets_per_side_ + i)]) {
         const GenBuilding& b = buildings_[static_cast<std::size_t>(index)];
-        if (FootprintFrame::of(b.x, b.z, b.rot).contains(x, z, b.w / 2 + margin, b.d / 2 + margin))
+        if (frames_[static_cast<std::size_t>(index)].contains(x, z, b.w / 2 + margin, b.d / 2 + margin))
           return true;
       }
     }
@@ -236,6 +259,10 @@ GroundPoint MapBuilder::open_point_near(double x, double z, const std::vector<Gr
     for (std::size_t k = 0; k + 1 < road.pts.size(); ++k) {
       const GroundPoint a = road.pts[k];
       const GroundPoint b = road.pts[k + 1];
+      // A segment whose box lies farther than the best point so far has nothing better.
+      const double gap_x = std::max({0.0, std::min(a.x, b.x) - x, x - std::max(a.x, b.x)});
+      const double gap_z = std::max({0.0, std::min(a.z, b.z) - z, z - std::max(a.z, b.z)});
+      if (std::hypot(gap_x, gap_z) >= best_d) continue;
       const double len = std::hypot(b.x - a.x, b.z - a.z);
       const int steps = std::max(1, static_cast<int>(len / 10.0));
       for (int s = 0; s <= steps; ++s) {
@@ -252,7 +279,8 @@ GroundPoint MapBuilder::open_point_near(double x, double z, const std::vector<Gr
         if (std::any_of(taken.begin(), taken.end(),
                         [&](GroundPoint t) { return std::hypot(t.x - px, t.z - pz) < MIN_SPACING; }))
           continue;
-        if (near_building(px, pz, OPEN_CLEARANCE)) continue;
+        if (near_building(px, pz, open_clearance)) continue;
+        if (open_accept && !open_accept(px, pz)) continue;
         best = {px, pz};
         best_d = d;
       }

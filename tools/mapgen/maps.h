@@ -2,15 +2,18 @@
 
 #include <cstddef>
 
+#include "city_plan.h"
+#include "city_source.h"
 #include "ground_painter.h"
 #include "map_builder.h"
 
 namespace quarn {
 
-// Each fills a fresh 20 km map and returns the colours of its ground image.
-GroundLook build_manhattan(MapBuilder& map);
-GroundLook build_tokyo(MapBuilder& map);
-GroundLook build_sanfrancisco(MapBuilder& map);
+// The plans of the three real cities, after the places of their surveys.
+CityPlan manhattan_plan(const CitySource& source);
+CityPlan tokyo_plan(const CitySource& source);
+CityPlan sanfrancisco_plan(const CitySource& source);
+
 // The counts the battle's rule checks expect of the older built-in map.
 inline constexpr std::size_t LEGACY_BUILDINGS = 3382;
 inline constexpr std::size_t LEGACY_ROADS = 697;
