@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "models/accessory_def.h"
-#include "models/mount_spec.h"
+#include "models/mount_row.h"
 #include "models/palette.h"
 
 namespace quarn {

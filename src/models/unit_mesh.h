@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "models/accessory_def.h"
-#include "models/mount_spec.h"
+#include "models/mount_row.h"
 #include "models/unit_accessories.h"
 #include "sim/battle_services.h"
 

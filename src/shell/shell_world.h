@@ -45,6 +45,8 @@ class ShellWorld : public Node3D, public WorldService {
   virtual ShellWorldStyle style_keys() const = 0;
   // Recomposes the style with another time of day and applies it to the running scene (city maps).
   virtual void apply_time_preset(std::string_view /*preset*/) {}
+  // A scene model's subtree goes under the world, which owns it from then on.
+  void attach_model(ModelNode& node) override;
 };
 
 }  // namespace quarn

@@ -62,7 +62,6 @@ class World : public ShellWorld {
   void build_objectives(const std::vector<Objective>& objectives) override;
   // Green when the owner is the viewer's side code, else red.
   void set_objective_owner(std::string_view objective_id, int owner, int viewer_side) override;
-  void attach_model(ModelNode& node) override;
   void add_wreck_box(double x, double y, double z, double w, double h, double d, double facing) override;
   std::unique_ptr<ModelNode> build_model(const std::vector<ModelPart>& parts) override;
   void release_model(ModelNode& node) override;

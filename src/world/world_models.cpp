@@ -14,12 +14,6 @@ constexpr int MODEL_CYLINDER_SIDES = 12;
 
 }  // namespace
 
-void World::attach_model(ModelNode& node) {
-  auto* scene = dynamic_cast<SceneModelNode*>(&node);
-  if (!scene) return;
-  if (std::unique_ptr<Node3D> taken = scene->take_node()) add_child(std::move(taken));
-}
-
 void World::release_model(ModelNode& node) {
   if (auto* scene = dynamic_cast<SceneModelNode*>(&node); scene && scene->node()) scene->node()->queue_free();
 }
