@@ -8,6 +8,7 @@
 #include "arms/arms_factory.h"
 #include "core/files.h"
 #include "platform/tree.h"
+#include "shell/city_info.h"
 #include "shell/ui_motion.h"
 #include "sim/cover.h"
 #include "sim/game.h"
@@ -37,10 +38,8 @@ Root::Root(const ShellParts& parts, ScreenSettings& screen, StartOptions options
 Root::~Root() = default;
 
 std::string Root::_city_name_of(std::string_view id) {
-  if (id == "manhattan") return "曼哈顿中城";
-  if (id == "tokyo") return "东京新宿";
-  if (id == "sanfrancisco") return "旧金山";
-  return std::string(id);
+  const CityInfo* row = find_city_info(id);
+  return std::string(row ? row->name : id);
 }
 
 std::string Root::_resolved_map_id() {
