@@ -25,7 +25,7 @@ namespace {
 
 constexpr double SCALE = 3.2;
 
-// The roster rows whose family has a builder.
+// The roster rows.
 const std::vector<UnitType>& built_types() {
   static const std::vector<UnitType> types = [] {
     std::vector<UnitType> found;
@@ -87,7 +87,7 @@ void BM_TemplateBuild(benchmark::State& state) {
   }
   state.counters["triangles"] = static_cast<double>(tris);
 }
-BENCHMARK(BM_TemplateBuild)->DenseRange(0, 17)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TemplateBuild)->DenseRange(0, 42)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // 1,000 clones of one cached template, then freeing them all: milliseconds per iteration are
 // microseconds per clone.
