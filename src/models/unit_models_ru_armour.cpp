@@ -274,7 +274,7 @@ void UnitModels::_det_btr82(UnitModel& root, Node3D& content, const glm::vec4& b
 
 // ---- MT-LB.
 
-void UnitModels::_mtlb(UnitModel& root, Node3D& content, const glm::vec4& base) {
+void UnitModels::_mtlb(UnitModel& /*root*/, Node3D& content, const glm::vec4& base) {
   const Palette P = _pal(base);
   MB b;
   tracks(b, P, MTLB_TRACKS);
@@ -287,7 +287,6 @@ void UnitModels::_mtlb(UnitModel& root, Node3D& content, const glm::vec4& base) 
   headlights(b, P, 0.8f, 1.2f, 3.13f);
   tail_lights(b, P, 0.9f, 1.4f, -3.1f);
   b.box({0.0f, 1.15f, -3.12f}, {1.6f, 0.8f, 0.04f}, P.dk);
-  (void)root;
   _add(content, b, "hull");
 }
 

@@ -185,7 +185,7 @@ void UnitModels::_det_himars(UnitModel& root, Node3D& content, const glm::vec4& 
     b.cyl({sx * 0.9f, 0.9f, 1.3f}, {sx * 0.9f, 0.9f, 1.9f}, 0.13f, 0.13f, 8, P.metal);
   }
   lamp_guards(b, P, 0.85f, 1.25f, 3.97f, 1.0f);
-  tow_hooks(b, P, 0.0f, 0.85f, 3.97f, 0.0f);
+  tow_hooks(b, P, 0.0f, 0.85f, 3.9f, 0.1f);
   for (int k = 0; k < 5; ++k) b.box({0.0f, 1.25f + 0.1f * static_cast<float>(k), 3.975f}, {1.5f, 0.03f, 0.02f}, P.metal);
   b.box({0.0f, 0.95f, 3.9f}, {0.5f, 0.25f, 0.12f}, P.dk);
   b.cyl({-0.2f, 0.95f, 3.955f}, {0.2f, 0.95f, 3.955f}, 0.08f, 0.08f, 8, P.metal);
