@@ -115,3 +115,5 @@ BENCHMARK(BM_DecodeSatellite2048)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quarn
+
+BENCHMARK_MAIN();
