@@ -17,9 +17,11 @@
 #include "platform/tree.h"
 #include "platform/ui/canvas_scene.h"
 #include "platform/window.h"
+#include "shell/boot_loading_screen.h"
 #include "shell/frame_painter.h"
 #include "shell/root.h"
 #include "shell/start_options.h"
+#include "shell/studio_splash.h"
 #include "world/world.h"
 
 namespace {
@@ -70,6 +72,8 @@ quarn::ShellParts make_parts() {
   parts.make_world = [] { return std::make_unique<quarn::World>(); };
   parts.make_hud = [] { return std::make_unique<quarn::Hud>(); };
   parts.make_unit_models = [] { return std::make_unique<quarn::UnitMesh>(); };
+  parts.make_loading_screen = [] { return std::make_unique<quarn::BootLoadingScreen>(); };
+  parts.make_splash = [] { return std::make_unique<quarn::StudioSplash>(); };
   parts.run_simtest = quarn::run_simtest;
   return parts;
 }
