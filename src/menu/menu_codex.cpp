@@ -41,17 +41,18 @@ void Menu::_open_codex() {
         auto* row = codex_list->add_child(std::make_unique<HBox>("CodexRow"));
         row->set_mouse_filter(MouseFilter::Ignore);
         row->set_separation(12.0f);
-        if (auto picture = _picture(std::filesystem::path("assets/cards") / (type.id + ".jpg"))) {
+        const auto picture = _picture(std::filesystem::path("assets/cards") / (type.id + ".jpg"));
+        if (picture) {
           auto* card = row->add_child(std::make_unique<TextureRect>("Card"));
           card->set_mouse_filter(MouseFilter::Ignore);
           card->set_custom_minimum_size(CARD_SIZE);
           card->set_stretch(StretchMode::keep_aspect_covered);
-          card->set_texture(std::move(picture));
+          card->set_texture(picture);
         }
         Label* line = row->add_child(_mk_label(codex_unit_line(type), 14, C_TEXT));
         line->set_clip_text(true);
         line->set_vertical_align(VAlign::center);
-        line->set_custom_minimum_size({0.0f, CARD_SIZE.y});
+        line->set_custom_minimum_size({0.0f, picture ? CARD_SIZE.y : 26.0f});
         line->size_flags_horizontal.expand = true;
       }
     }

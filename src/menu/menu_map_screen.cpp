@@ -63,7 +63,7 @@ void Menu::_build_map_screen() {
   map_info_card = map_screen->add_child(std::make_unique<Panel>("MapInfoCard"));
   map_info_card->set_style(_panel_style(0.92f));
   map_info_card->set_anchors(1.0f, 1.0f, 1.0f, 1.0f);
-  map_info_card->set_offsets(-EDGE - CARD_W, -EDGE - 300.0f, -EDGE, -EDGE);
+  map_info_card->set_offsets(-EDGE - CARD_W, -EDGE - 240.0f, -EDGE, -EDGE);
   auto* column = map_info_card->add_child(std::make_unique<VBox>("MapInfoColumn"));
   column->set_mouse_filter(MouseFilter::Ignore);
   column->set_separation(6.0f);
