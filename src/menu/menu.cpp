@@ -11,6 +11,7 @@
 #include "platform/ui/hbox.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/tween.h"
 #include "platform/ui/vbox.h"
 #include "shell/ui_motion.h"
 #include "sim/settings_file.h"
@@ -131,6 +132,11 @@ Task Menu::_screen_motion_next_frame(std::string name, std::string previous, int
     UIMotion::page_wipe(back ? -1.0f : 1.0f, 0.36);
   } else if (name == "map") {
     UIMotion::fade_in(map_screen, 0.3);
+    if (is_scalable(*map_screen)) {
+      map_screen->set_pivot(map_screen->size() * 0.5f);
+      map_screen->set_scale({1.025f, 1.025f});
+      Tween::create(*map_screen)->tween_scale(*map_screen, {1.0f, 1.0f}, 0.36).set_ease(Easing::quint_out);
+    }
     if (map_info_card) UIMotion::slide_in(map_info_card, {26.0f, 0.0f}, 0.34, 0.07);
     UIMotion::page_wipe(1.0f, 0.36);
   } else if (name == "deck" || name == "codex" || name == "settings") {

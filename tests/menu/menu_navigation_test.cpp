@@ -112,6 +112,29 @@ TEST_F(MenuNavigation, WithoutARootTheButtonsOnlyClick) {
   EXPECT_TRUE(ui.shows("曼哈顿中城"));
 }
 
+TEST_F(MenuNavigation, MapTextsComeFromTheMapDataOfTheSameMap) {
+  root.choice = "legacy";
+  attach();
+  // The older map's own display name without the brand; the manhattan row's English line.
+  EXPECT_TRUE(ui.shows("选择战场   ▸   洛弥"));
+  EXPECT_TRUE(ui.shows("NEW YORK · MANHATTAN MIDTOWN"));
+  menu->_show_screen("deploy");
+  ui.step();
+  EXPECT_TRUE(ui.shows("更换战场   ▸   洛弥"));
+  EXPECT_TRUE(menu->deploy_objs->text().starts_with("据点："));
+}
+
+TEST_F(MenuNavigation, WithoutObjectivesTheBriefingNamesItsStandIns) {
+  auto made = std::make_unique<Menu>();
+  made->set_references(nullptr, &root, &sound);
+  menu = ui.add_screen(std::move(made));
+  ui.step(2);
+  menu->_show_screen("deploy");
+  ui.step();
+  EXPECT_EQ(menu->deploy_objs->text(), "据点：主城区 / 杭瑞高速");
+  EXPECT_EQ(menu->goal_label->text(), "目标：清剿守军或占领 主城区 与 杭瑞高速\n部署阶段在集结点增派部队，开战后向前推进");
+}
+
 TEST_F(MenuNavigation, TheEntryMotionWaitsAFrameAndOnlyForTheScreenStillShown) {
   attach();
   menu->_show_screen("more");
