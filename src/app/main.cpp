@@ -9,6 +9,7 @@
 #include "checks/sim_check.h"
 #include "core/files.h"
 #include "hud/hud.h"
+#include "menu/menu.h"
 #include "models/unit_mesh.h"
 #include "online/net.h"
 #include "platform/audio/audio_output.h"
@@ -71,6 +72,8 @@ quarn::ShellParts make_parts() {
   parts.make_net = [] { return std::make_unique<quarn::Net>(); };
   parts.make_world = [] { return std::make_unique<quarn::World>(); };
   parts.make_hud = [] { return std::make_unique<quarn::Hud>(); };
+  // The battlefield choice gets its world map picker once the shell has one.
+  parts.make_menu = [] { return std::make_unique<quarn::Menu>(quarn::Menu::PickerMaker{}); };
   parts.make_unit_models = [] { return std::make_unique<quarn::UnitMesh>(); };
   parts.make_loading_screen = [] { return std::make_unique<quarn::BootLoadingScreen>(); };
   parts.make_splash = [] { return std::make_unique<quarn::StudioSplash>(); };
