@@ -12,6 +12,7 @@
 #include "menu/menu.h"
 #include "models/unit_mesh.h"
 #include "online/net.h"
+#include "online/online_ui.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/mixer.h"
 #include "platform/os.h"
@@ -70,6 +71,7 @@ std::string usage() {
 quarn::ShellParts make_parts() {
   quarn::ShellParts parts;
   parts.make_net = [] { return std::make_unique<quarn::Net>(); };
+  parts.make_lobby = [] { return std::make_unique<quarn::OnlineUi>(); };
   parts.make_world = [] { return std::make_unique<quarn::World>(); };
   parts.make_hud = [] { return std::make_unique<quarn::Hud>(); };
   // The battlefield choice gets its world map picker once the shell has one.
