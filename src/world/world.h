@@ -12,6 +12,7 @@
 #include "platform/ref.h"
 #include "platform/render/directional_light3d.h"
 #include "shell/shell_world.h"
+#include "world/baked_city.h"
 #include "world/world_registries.h"
 #include "world/world_style.h"
 
@@ -19,6 +20,7 @@ namespace quarn {
 
 class Environment;
 class Material;
+class MeshInstance3D;
 class Mesh;
 class Texture;
 
@@ -96,7 +98,19 @@ class World : public ShellWorld {
   void _apply_marker_alpha(Material& material) const;
   // world_buildings.cpp
   void _build_buildings();
+  // The map's baked_lod.res, else its baked.res; nothing when neither is there or the file is refused.
+  std::optional<BakedCity> _load_baked_city() const;
+  void _spawn_baked_city(const BakedCity& city);
+  void _spawn_far_proxy(MeshInstance3D& near, const std::shared_ptr<Mesh>& far, glm::vec3 origin);
   void _build_fallback_city();
+  // The street-life material of every chunk, made once.
+  const std::shared_ptr<Material>& _prop_material();
+  // Registers a building material once and sets its uniforms; ignores all but shader materials.
+  void _apply_building_material(const std::shared_ptr<Material>& material);
+  void _set_building_uniforms(Material& material);
+  void _set_tex_uniforms(Material& material);
+  std::shared_ptr<Texture> _facade_texture(const std::string& name);
+  void _apply_reflection_uniforms(Material& material);
   // world_debris.cpp
   void _build_debris();
   void _add_debris_mesh(const std::vector<float>& boxes, glm::vec3 color, std::string name);
@@ -117,6 +131,7 @@ class World : public ShellWorld {
   bool city_ground_ = false;
   std::map<std::filesystem::path, std::shared_ptr<Texture>> textures_;
   std::shared_ptr<Mesh> unit_box_;
+  std::shared_ptr<Material> prop_mat_;
   std::shared_ptr<Mesh> marker_pole_;
   std::map<std::tuple<double, double, bool>, std::shared_ptr<Material>> model_materials_;
 };
