@@ -12,6 +12,9 @@ namespace quarn {
 namespace {
 
 constexpr char kMagic[4] = {'Q', 'C', 'T', 'Y'};
+// A city is hundreds of MiB before packing: a fast level keeps the bake within its build-time budget
+// (the meshes' own coding already did most of the shrinking).
+constexpr int kCompressionLevel = 3;
 
 enum ChunkMeshBit : std::uint8_t { kBld = 1, kTrees = 2, kFar = 4, kFarTrees = 8 };
 
@@ -83,7 +86,7 @@ std::optional<std::string> BakedCity::encode(std::string* error) const {
       out.put_block(*payload);
     }
   }
-  return PackedMesh::wrap(out.bytes);
+  return PackedMesh::wrap(out.bytes, kCompressionLevel);
 }
 
 std::optional<BakedCity> BakedCity::decode(std::string_view file, std::string* error) {

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "arms/building_damage_world.h"
 #include "core/rng.h"
 #include "platform/ref.h"
 #include "platform/render/directional_light3d.h"
@@ -30,7 +31,7 @@ class Texture;
 // objective markers). A change of time of day, colour preset or art-effects level recolours every
 // registered material without rebuilding. Builds without a GL context; main thread only. Its code is
 // split over world_*.cpp by stage.
-class World : public ShellWorld {
+class World : public ShellWorld, public BuildingDamageWorld {
  public:
   World();
   ~World() override;
@@ -47,7 +48,7 @@ class World : public ShellWorld {
   WorldRegistries& registries() { return registries_; }
   const WorldRegistries& registries() const { return registries_; }
   // True once the buildings stage has placed a baked city.
-  bool baked_ok() const { return baked_ok_; }
+  bool baked_ok() const override { return baked_ok_; }
   // The world's own generator, seeded from the map id when the style is first composed.
   const Rng& rng() const { return rng_; }
 
@@ -67,6 +68,15 @@ class World : public ShellWorld {
   void add_wreck_box(double x, double y, double z, double w, double h, double d, double facing) override;
   std::unique_ptr<ModelNode> build_model(const std::vector<ModelPart>& parts) override;
   void release_model(ModelNode& node) override;
+
+  // ---- Building damage (world_damage.cpp): the damage texture reaches every building, street-life and
+  // sign material registered by then; the ruin material follows the style's night and wetness.
+  void set_building_damage_texture(const std::vector<std::uint8_t>& rgba, int width, int height) override;
+  void upload_building_damage(const std::vector<std::uint8_t>& rgba) override;
+  void set_ruin_material(const std::string& shader, const std::vector<std::string>& textures) override;
+  void add_ruin(const std::string& name, const CpuMesh& mesh) override;
+  void clear_ruins() override;
+  const std::shared_ptr<Texture>& damage_texture() const { return damage_tex_; }
 
   // The marker colours, as linear colours of "#3ddc84" and "#d73723".
   static glm::vec3 marker_held_color();
@@ -132,6 +142,9 @@ class World : public ShellWorld {
   std::map<std::filesystem::path, std::shared_ptr<Texture>> textures_;
   std::shared_ptr<Mesh> unit_box_;
   std::shared_ptr<Material> prop_mat_;
+  std::shared_ptr<Texture> damage_tex_;
+  std::shared_ptr<Material> ruin_mat_;
+  Ref<Node3D> ruins_root_;
   std::shared_ptr<Mesh> marker_pole_;
   std::map<std::tuple<double, double, bool>, std::shared_ptr<Material>> model_materials_;
 };

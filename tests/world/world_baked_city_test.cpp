@@ -6,6 +6,7 @@
 #include "core/files.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_instance3d.h"
+#include "platform/render/texture.h"
 #include "world/baked_city.h"
 #include "world/shell_mesh.h"
 #include "world_fixture.h"
@@ -88,6 +89,44 @@ TEST_F(BakedBuildingsTest, TheFarFileWinsAndHandsOverBeyond2600Metres) {
   EXPECT_EQ(std::get<float>(*shells->uniform("u_damage_on")), 0.0f);
   EXPECT_EQ(std::get<float>(*shells->uniform("u_normal_strength")), 0.18f);
   EXPECT_TRUE(shells->uniform("u_sun_glint").has_value());
+}
+
+TEST_F(BakedBuildingsTest, TheDamageTextureReachesEveryRegisteredMaterial) {
+  FixtureCity city(dir_);
+  ASSERT_TRUE(fixture_bake(true).save(city.folder / "baked_lod.res").ok);
+  World& world = enter(&city.map);
+  ASSERT_TRUE(world.baked_ok());
+  BuildingDamageWorld& damage = world;
+  std::vector<std::uint8_t> texels(512 * 256 * 4, 0);
+  damage.set_building_damage_texture(texels, 512, 256);
+  const auto& texture = world.damage_texture();
+  ASSERT_TRUE(texture);
+  EXPECT_FALSE(texture->srgb || texture->mipmaps || texture->filter_linear);
+  std::vector<const Material*> materials;
+  world.registries().bld_mats.for_each([&](Material& m, int) { materials.push_back(&m); });
+  materials.push_back(node(world, "BakedChunk0")->mesh->surface(1).material.get());
+  ASSERT_EQ(materials.size(), 3u) << "shells, far proxy, street life";
+  for (const Material* m : materials) {
+    EXPECT_EQ(std::get<float>(*m->uniform("u_damage_on")), 1.0f) << m->shader_name;
+    ASSERT_TRUE(m->textures().contains("tDamage")) << m->shader_name;
+    EXPECT_EQ(m->textures().at("tDamage"), texture);
+  }
+  // Later uploads keep the texture and every binding.
+  texels[0] = 255;
+  damage.upload_building_damage(texels);
+  EXPECT_EQ(world.damage_texture(), texture);
+  damage.set_ruin_material("ruin", {"assets/destruction/ruin_color.jpg"});
+  damage.add_ruin("ruin_0", CpuMesh{});
+  EXPECT_EQ(world.find_child("BuildingRuins"), nullptr) << "an empty ruin mesh adds nothing";
+  MeshBuilder ruin;
+  ruin.add_box({1100, 20, 1100}, {10, 4, 10}, MeshBuilder::yaw_rotation(0.0f), {0.4f, 0.4f, 0.4f, 1.0f});
+  damage.add_ruin("ruin_0", ruin.build_mesh());
+  const Node* ruins = world.find_child("BuildingRuins");
+  ASSERT_NE(ruins, nullptr);
+  const auto* placed = dynamic_cast<const MeshInstance3D*>(ruins->find_child("ruin_0"));
+  ASSERT_NE(placed, nullptr);
+  EXPECT_TRUE(placed->cast_shadow);
+  EXPECT_EQ(placed->mesh->surface(0).material->shader_name, "ruin");
 }
 
 TEST_F(BakedBuildingsTest, OnlyTheBakeFileMeansNoFarProxies) {

@@ -377,9 +377,9 @@ bool read_surface(ByteReader& in, Surface& surface, std::string& error) {
 
 }  // namespace
 
-std::string PackedMesh::wrap(std::string_view payload) {
+std::string PackedMesh::wrap(std::string_view payload, int level) {
   ZSTD_CCtx* context = ZSTD_createCCtx();
-  ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, 9);
+  ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, level);
   ZSTD_CCtx_setParameter(context, ZSTD_c_checksumFlag, 1);
   std::string compressed(ZSTD_compressBound(payload.size()), '\0');
   const std::size_t size =

@@ -35,7 +35,9 @@ class PackedMesh {
 
   // The framing alone: the payload of a file, and a file around a payload.
   static std::optional<std::string> unwrap(std::string_view file, std::string* error = nullptr);
-  static std::string wrap(std::string_view payload);
+  // `level` is zstd's: the default packs small meshes tight; big files may trade size for speed.
+  static std::string wrap(std::string_view payload, int level = kCompressionLevel);
+  static constexpr int kCompressionLevel = 9;
 };
 
 }  // namespace quarn
