@@ -14,6 +14,7 @@
 #include "platform/render/packed_mesh.h"
 #include "scratch_dir.h"
 #include "sim/frames_message.h"
+#include "world/baked_city.h"
 
 namespace quarn::fuzzing {
 namespace {
@@ -50,11 +51,23 @@ void roster_seeds(SeedWriter& out) {
 
 void settings_seeds(SeedWriter& out) {
   const Json every_key = {
-      {"map_id", "tokyo"},        {"map_selected", true}, {"camera_shake", 0},    {"sound", "true"},
-      {"share_ctrl", false},      {"ai_diff", "hard"},    {"tutorial_done", 1},   {"art_fx", "lite"},
-      {"color_preset", "noir"},   {"vol_master", 0.5},    {"vol_music", 2},       {"vol_sfx", -1},
-      {"vol_ambience", "loud"},   {"map_time_tokyo", "night"}, {"manhattan_time", "terminal"},
-      {"open_deploy_after_map", true}, {"unknown", {{"kept", Json::array({1, "two", nullptr})}}},
+      {"map_id", "tokyo"},
+      {"map_selected", true},
+      {"camera_shake", 0},
+      {"sound", "true"},
+      {"share_ctrl", false},
+      {"ai_diff", "hard"},
+      {"tutorial_done", 1},
+      {"art_fx", "lite"},
+      {"color_preset", "noir"},
+      {"vol_master", 0.5},
+      {"vol_music", 2},
+      {"vol_sfx", -1},
+      {"vol_ambience", "loud"},
+      {"map_time_tokyo", "night"},
+      {"manhattan_time", "terminal"},
+      {"open_deploy_after_map", true},
+      {"unknown", {{"kept", Json::array({1, "two", nullptr})}}},
   };
   out.put("settings", "every_key.json", every_key.dump(1));
   out.put("settings", "old_time.json", R"({"manhattan_time": "night", "map_id": "manhattan"})");
@@ -68,10 +81,13 @@ void decks_seeds(SeedWriter& out) {
   const Json presets = Json::array({{{"name", "突击"}, {"deck", deck}},
                                     {{"name", "  "}, {"deck", Json::object()}},
                                     {{"name", "第三套预设名字非常非常非常非常长"}, {"deck", {{"sup", 3}}}}});
-  const Json file = {{"version", 2},
-                     {"sides", {{"us", {{"active", 0}, {"presets", presets}}}, {"ru", {{"active", 7}, {"presets", presets}}}}}};
+  const Json file = {
+      {"version", 2},
+      {"sides",
+       {{"us", {{"active", 0}, {"presets", presets}}}, {"ru", {{"active", 7}, {"presets", presets}}}}}};
   out.put("decks", "presets.json", file.dump(1));
-  out.put("decks", "old_form.json", Json{{"us", deck}, {"ru", {{"inf", Json::array({{{"id", "ru_inf"}}})}}}}.dump());
+  out.put("decks", "old_form.json",
+          Json{{"us", deck}, {"ru", {{"inf", Json::array({{{"id", "ru_inf"}}})}}}}.dump());
   out.put("decks", "unreadable.json", "{\"sides\": ");
 }
 
@@ -121,16 +137,32 @@ Json battle_orders(const Game& game, int tick, int team) {
   };
   switch (tick) {
     case 1:
-      cmds.push_back({{"a", "air_sortie"}, {"type", std::string(side) + (team == 0 ? "_a10" : "_su25")},
-                      {"loadout", "cas"}, {"x", enemy.x}, {"z", enemy.z}, {"team", team}});
-      cmds.push_back({{"a", "air_sortie"}, {"type", std::string(side) + (team == 0 ? "_f35" : "_su34")},
-                      {"loadout", "sead"}, {"x", enemy.x}, {"z", enemy.z}, {"team", team}});
-      cmds.push_back({{"a", "support"}, {"kind", "offmap"}, {"id", std::string(side) + "_tube_bty"}, {"mun", "HE"},
-                      {"mode", "ffe"}, {"x", enemy.x}, {"z", enemy.z}, {"team", team}});
+      cmds.push_back({{"a", "air_sortie"},
+                      {"type", std::string(side) + (team == 0 ? "_a10" : "_su25")},
+                      {"loadout", "cas"},
+                      {"x", enemy.x},
+                      {"z", enemy.z},
+                      {"team", team}});
+      cmds.push_back({{"a", "air_sortie"},
+                      {"type", std::string(side) + (team == 0 ? "_f35" : "_su34")},
+                      {"loadout", "sead"},
+                      {"x", enemy.x},
+                      {"z", enemy.z},
+                      {"team", team}});
+      cmds.push_back({{"a", "support"},
+                      {"kind", "offmap"},
+                      {"id", std::string(side) + "_tube_bty"},
+                      {"mun", "HE"},
+                      {"mode", "ffe"},
+                      {"x", enemy.x},
+                      {"z", enemy.z},
+                      {"team", team}});
       break;
     case 3:
-      for (const char* type : team == 0 ? std::initializer_list<const char*>{"us_aa", "us_ew", "us_arty", "us_tank", "us_heli"}
-                                        : std::initializer_list<const char*>{"ru_spaa", "ru_ew", "ru_spg", "ru_tank", "ru_heli"}) {
+      for (const char* type :
+           team == 0
+               ? std::initializer_list<const char*>{"us_aa", "us_ew", "us_arty", "us_tank", "us_heli"}
+               : std::initializer_list<const char*>{"ru_spaa", "ru_ew", "ru_spg", "ru_tank", "ru_heli"}) {
         cmds.push_back({{"a", "deploy"}, {"id", type}});
       }
       break;
@@ -145,14 +177,24 @@ Json battle_orders(const Game& game, int tick, int team) {
         if (unit.type_id.ends_with("_ew")) cmds.push_back({{"a", "ew"}, {"u", unit.nid}, {"mode", "radar"}});
         if (unit.type_id.ends_with("aa")) cmds.push_back({{"a", "radar"}, {"u", unit.nid}, {"on", true}});
         if (unit.type_id.ends_with("_arty") || unit.type_id.ends_with("_spg")) {
-          cmds.push_back({{"a", "support"}, {"kind", "unit"}, {"id", "gun"}, {"u", unit.nid}, {"mun", "HE"},
-                          {"mode", "adjust"}, {"x", enemy.x}, {"z", enemy.z}, {"team", team}});
+          cmds.push_back({{"a", "support"},
+                          {"kind", "unit"},
+                          {"id", "gun"},
+                          {"u", unit.nid},
+                          {"mun", "HE"},
+                          {"mode", "adjust"},
+                          {"x", enemy.x},
+                          {"z", enemy.z},
+                          {"team", team}});
         }
       });
       break;
     case 40:
-      each_unit([&](const Unit& unit) { cmds.push_back({{"a", "ability"}, {"u", unit.nid}, {"k", "smoke"}}); });
-      cmds.push_back({{"a", "hold"}, {"u", Json::array({living_units(game, team).front()->nid})}, {"on", true}});
+      each_unit([&](const Unit& unit) {
+        cmds.push_back({{"a", "ability"}, {"u", unit.nid}, {"k", "smoke"}});
+      });
+      cmds.push_back(
+          {{"a", "hold"}, {"u", Json::array({living_units(game, team).front()->nid})}, {"on", true}});
       break;
     case 60:
       if (game.air) {
@@ -191,8 +233,9 @@ void frames_seeds(SeedWriter& out) {
   });
 }
 
-void packed_mesh_seeds(SeedWriter& out) {
-  Mesh lit;
+// Two surfaces with every attribute and uniform kind.
+std::shared_ptr<Mesh> seed_mesh() {
+  auto lit = std::make_shared<Mesh>();
   Surface quad;
   quad.positions = {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}};
   quad.normals.assign(4, {0, 1, 0});
@@ -209,9 +252,28 @@ void packed_mesh_seeds(SeedWriter& out) {
   Surface strip;
   strip.positions = {{0, 0, 0}, {1, 2, 3}, {4, 5, 6}};
   strip.material = Material::make_pbr(0.5f, 0.25f);
-  check(lit.add_surface(std::move(quad)).ok && lit.add_surface(std::move(strip)).ok, "seed mesh");
-  out.put("packed_mesh", "two_surfaces.qmsh", *PackedMesh::encode(lit));
+  check(lit->add_surface(std::move(quad)).ok && lit->add_surface(std::move(strip)).ok, "seed mesh");
+  return lit;
+}
+
+void packed_mesh_seeds(SeedWriter& out) {
+  out.put("packed_mesh", "two_surfaces.qmsh", *PackedMesh::encode(*seed_mesh()));
   out.put("packed_mesh", "empty.qmsh", *PackedMesh::encode(Mesh{}));
+}
+
+// A file and its bare payload (the target reads its input both ways).
+void baked_city_seeds(SeedWriter& out) {
+  BakedCity city;
+  city.city = "tokyo";
+  city.chunk_size = 2500.0;
+  city.origins = {{0, 0, 0}, {2500, 0, 0}};
+  city.bld = {seed_mesh(), nullptr};
+  city.trees = {seed_mesh(), seed_mesh()};
+  city.far = {seed_mesh(), nullptr};
+  city.far_trees = {nullptr, seed_mesh()};
+  const std::string file = *city.encode();
+  out.put("baked_city", "two_chunks.res", file);
+  out.put("baked_city", "two_chunks_payload.bin", *PackedMesh::unwrap(file));
 }
 
 // A RIFF/WAVE file: the format chunk's fields, then the data.
@@ -299,6 +361,7 @@ int main(int argc, char** argv) {
   decks_seeds(out);
   frames_seeds(out);
   packed_mesh_seeds(out);
+  baked_city_seeds(out);
   audio_seeds(out);
   url_seeds(out);
   return 0;

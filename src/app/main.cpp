@@ -24,6 +24,7 @@
 #include "shell/root.h"
 #include "shell/start_options.h"
 #include "shell/studio_splash.h"
+#include "shell/world_map_view.h"
 #include "world/world.h"
 
 namespace {
@@ -74,8 +75,9 @@ quarn::ShellParts make_parts() {
   parts.make_lobby = [] { return std::make_unique<quarn::OnlineUi>(); };
   parts.make_world = [] { return std::make_unique<quarn::World>(); };
   parts.make_hud = [] { return std::make_unique<quarn::Hud>(); };
-  // The battlefield choice gets its world map picker once the shell has one.
-  parts.make_menu = [] { return std::make_unique<quarn::Menu>(quarn::Menu::PickerMaker{}); };
+  parts.make_menu = [] {
+    return std::make_unique<quarn::Menu>([] { return std::make_unique<quarn::WorldMapView>(); });
+  };
   parts.make_unit_models = [] { return std::make_unique<quarn::UnitMesh>(); };
   parts.make_loading_screen = [] { return std::make_unique<quarn::BootLoadingScreen>(); };
   parts.make_splash = [] { return std::make_unique<quarn::StudioSplash>(); };

@@ -60,8 +60,4 @@ ShellLook shell_look(const MapData& map, int index, double brightness) {
   return look;
 }
 
-double style_alpha(int style) {
-  return (style + 0.5) / 5.0;
-}
-
 }  // namespace quarn

@@ -43,7 +43,5 @@ struct ShellLook {
 // only when their lists cover every building, else one default for all; both colours scaled by
 // `brightness` and capped at 1.
 ShellLook shell_look(const MapData& map, int index, double brightness);
-// A style code 0..4 as it travels in a colour channel: 0.1, 0.3, 0.5, 0.7 or 0.9.
-double style_alpha(int style);
 
 }  // namespace quarn

@@ -106,16 +106,7 @@ void World::_apply_registered_materials() {
     road->set_uniform("u_reflect_col", reflect);
     road->set_uniform("u_detail_strength", static_cast<float>(style_.number("fx_road_detail")));
   }
-  registries_.bld_mats.for_each([&](Material& m, int) {
-    m.set_uniform("u_window_glow", static_cast<float>(style_.number("window_glow")));
-    m.set_uniform("u_night", night);
-    m.set_uniform("u_wetness", wetness);
-    m.set_uniform("u_sky_zenith", zenith);
-    m.set_uniform("u_sky_horizon", horizon);
-    m.set_uniform("u_reflect_col", reflect);
-    m.set_uniform("u_facade_bright", static_cast<float>(style_.number("facade_bright", 0.96)));
-    m.set_uniform("u_quality", static_cast<float>(style_.number("fx_quality")));
-  });
+  registries_.bld_mats.for_each([&](Material& m, int) { _set_building_uniforms(m); });
   registries_.landmark_mats.for_each([&](Material& m, int) {
     m.set_uniform("u_night", night);
     m.set_uniform("u_emissive", terminal ? 0.0f : 1.0f);

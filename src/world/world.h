@@ -8,10 +8,12 @@
 #include <tuple>
 #include <vector>
 
+#include "arms/building_damage_world.h"
 #include "core/rng.h"
 #include "platform/ref.h"
 #include "platform/render/directional_light3d.h"
 #include "shell/shell_world.h"
+#include "world/baked_city.h"
 #include "world/world_registries.h"
 #include "world/world_style.h"
 
@@ -19,6 +21,7 @@ namespace quarn {
 
 class Environment;
 class Material;
+class MeshInstance3D;
 class Mesh;
 class Texture;
 
@@ -28,7 +31,7 @@ class Texture;
 // objective markers). A change of time of day, colour preset or art-effects level recolours every
 // registered material without rebuilding. Builds without a GL context; main thread only. Its code is
 // split over world_*.cpp by stage.
-class World : public ShellWorld {
+class World : public ShellWorld, public BuildingDamageWorld {
  public:
   World();
   ~World() override;
@@ -45,7 +48,7 @@ class World : public ShellWorld {
   WorldRegistries& registries() { return registries_; }
   const WorldRegistries& registries() const { return registries_; }
   // True once the buildings stage has placed a baked city.
-  bool baked_ok() const { return baked_ok_; }
+  bool baked_ok() const override { return baked_ok_; }
   // The world's own generator, seeded from the map id when the style is first composed.
   const Rng& rng() const { return rng_; }
 
@@ -65,6 +68,15 @@ class World : public ShellWorld {
   void add_wreck_box(double x, double y, double z, double w, double h, double d, double facing) override;
   std::unique_ptr<ModelNode> build_model(const std::vector<ModelPart>& parts) override;
   void release_model(ModelNode& node) override;
+
+  // ---- Building damage (world_damage.cpp): the damage texture reaches every building, street-life and
+  // sign material registered by then; the ruin material follows the style's night and wetness.
+  void set_building_damage_texture(const std::vector<std::uint8_t>& rgba, int width, int height) override;
+  void upload_building_damage(const std::vector<std::uint8_t>& rgba) override;
+  void set_ruin_material(const std::string& shader, const std::vector<std::string>& textures) override;
+  void add_ruin(const std::string& name, const CpuMesh& mesh) override;
+  void clear_ruins() override;
+  const std::shared_ptr<Texture>& damage_texture() const { return damage_tex_; }
 
   // The marker colours, as linear colours of "#3ddc84" and "#d73723".
   static glm::vec3 marker_held_color();
@@ -96,7 +108,19 @@ class World : public ShellWorld {
   void _apply_marker_alpha(Material& material) const;
   // world_buildings.cpp
   void _build_buildings();
+  // The map's baked_lod.res, else its baked.res; nothing when neither is there or the file is refused.
+  std::optional<BakedCity> _load_baked_city() const;
+  void _spawn_baked_city(const BakedCity& city);
+  void _spawn_far_proxy(MeshInstance3D& near, const std::shared_ptr<Mesh>& far, glm::vec3 origin);
   void _build_fallback_city();
+  // The street-life material of every chunk, made once.
+  const std::shared_ptr<Material>& _prop_material();
+  // Registers a building material once and sets its uniforms; ignores all but shader materials.
+  void _apply_building_material(const std::shared_ptr<Material>& material);
+  void _set_building_uniforms(Material& material);
+  void _set_tex_uniforms(Material& material);
+  std::shared_ptr<Texture> _facade_texture(const std::string& name);
+  void _apply_reflection_uniforms(Material& material);
   // world_debris.cpp
   void _build_debris();
   void _add_debris_mesh(const std::vector<float>& boxes, glm::vec3 color, std::string name);
@@ -117,6 +141,10 @@ class World : public ShellWorld {
   bool city_ground_ = false;
   std::map<std::filesystem::path, std::shared_ptr<Texture>> textures_;
   std::shared_ptr<Mesh> unit_box_;
+  std::shared_ptr<Material> prop_mat_;
+  std::shared_ptr<Texture> damage_tex_;
+  std::shared_ptr<Material> ruin_mat_;
+  Ref<Node3D> ruins_root_;
   std::shared_ptr<Mesh> marker_pole_;
   std::map<std::tuple<double, double, bool>, std::shared_ptr<Material>> model_materials_;
 };

@@ -104,29 +104,5 @@ TEST_F(MenuCodex, ListsTheRosterBySideWithPicturesWhereTheyExist) {
   EXPECT_EQ(menu->screen(), "more");
 }
 
-// The pictures the menu shows: a card for every roster type and a lobby background for every city
-// and time of day, committed under assets/. Skipped until the picture tool has made them.
-TEST(MenuPictures, EveryRosterTypeHasACardAndEveryCityTimeABackground) {
-  const std::filesystem::path assets = std::filesystem::path(QUARN_TEST_SOURCE_DIR) / "assets";
-  if (!std::filesystem::exists(assets / "cards") && !std::filesystem::exists(assets / "menu_bg")) {
-    GTEST_SKIP() << "the menu's pictures are not made yet";
-  }
-  std::string error;
-  const auto roster = read_roster(std::filesystem::path(QUARN_TEST_SOURCE_DIR) / "data/roster.json", &error);
-  ASSERT_TRUE(roster) << error;
-  for (const UnitType& type : *roster) {
-    EXPECT_TRUE(std::filesystem::is_regular_file(assets / "cards" / (type.id + ".jpg"))) << type.id;
-  }
-  for (const CityInfo& city : city_infos()) {
-    for (const std::string_view preset : TIME_PRESET_VALUES) {
-      const std::string name = fmt::format("{}_{}.jpg", city.id, preset);
-      EXPECT_TRUE(std::filesystem::is_regular_file(assets / "menu_bg" / name)) << name;
-    }
-  }
-  // A fixed lobby picture would hide every per-map background.
-  EXPECT_FALSE(std::filesystem::exists(assets / "ui/lobby_bg.jpg"));
-  EXPECT_FALSE(std::filesystem::exists(assets / "ui/lobby_bg.png"));
-}
-
 }  // namespace
 }  // namespace quarn

@@ -7,6 +7,7 @@
 
 #include "platform/render/material.h"
 #include "platform/render/multi_mesh_instance3d.h"
+#include "world/baked_vertex_coding.h"
 #include "world/building_shell.h"
 #include "world/roof_hash.h"
 #include "world_fixture.h"
@@ -101,8 +102,9 @@ TEST(ShellLook, ListsThatFallShortGiveTheDefaults) {
 }
 
 TEST(ShellLook, StyleCodesTravelAsTenthsBetweenTheCodes) {
-  for (int style = 0; style <= 4; ++style) EXPECT_NEAR(style_alpha(style), 0.1 + 0.2 * style, 1e-12);
-  EXPECT_EQ(static_cast<int>(std::floor(style_alpha(4) * 5.0)), 4);
+  for (int style = 0; style <= 4; ++style)
+    EXPECT_NEAR(BakedVertexCoding::style_alpha(style), 0.1 + 0.2 * style, 1e-12);
+  EXPECT_EQ(static_cast<int>(std::floor(BakedVertexCoding::style_alpha(4) * 5.0)), 4);
 }
 
 TEST(RoofHash, StaysBelowOneAndRepeats) {

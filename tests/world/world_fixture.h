@@ -35,6 +35,7 @@ struct FixtureCity {
     folder = where / "fixture_city";
     std::filesystem::create_directories(folder);
     map.map_id = std::move(id);
+    map.base_dir = folder;
     map.size_m = size;
     map.HS = HEIGHT_RES;
     map.H.resize(static_cast<std::size_t>(HEIGHT_RES * HEIGHT_RES));

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "core/files.h"
+#include "platform/render/byte_stream.h"
 
 namespace quarn {
 namespace {
@@ -34,66 +35,6 @@ enum MaterialFlag : std::uint8_t {
   kFog = 16,
   kAmbient = 32,
   kReceiveShadows = 64,
-};
-
-class Writer {
- public:
-  template <typename T>
-  void put(T value) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    char raw[sizeof(T)];
-    std::memcpy(raw, &value, sizeof(T));
-    bytes.append(raw, sizeof(T));
-  }
-  void put_floats(const float* values, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) put(values[i]);
-  }
-  void put_string(std::string_view text) {
-    put(static_cast<std::uint16_t>(text.size()));
-    bytes.append(text);
-  }
-  void put_block(std::string_view block) {
-    put(static_cast<std::uint32_t>(block.size()));
-    bytes.append(block);
-  }
-  std::string bytes;
-};
-
-class Reader {
- public:
-  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
-  template <typename T>
-  bool get(T& value) {
-    if (bytes_.size() - at_ < sizeof(T)) return false;
-    std::memcpy(&value, bytes_.data() + at_, sizeof(T));
-    at_ += sizeof(T);
-    return true;
-  }
-  bool get_floats(float* values, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-      if (!get(values[i]) || !std::isfinite(values[i])) return false;
-    }
-    return true;
-  }
-  bool get_string(std::string& text) {
-    std::uint16_t size = 0;
-    if (!get(size) || bytes_.size() - at_ < size) return false;
-    text.assign(bytes_.substr(at_, size));
-    at_ += size;
-    return true;
-  }
-  bool get_block(std::string_view& block) {
-    std::uint32_t size = 0;
-    if (!get(size) || bytes_.size() - at_ < size) return false;
-    block = bytes_.substr(at_, size);
-    at_ += size;
-    return true;
-  }
-  bool finished() const { return at_ == bytes_.size(); }
-
- private:
-  std::string_view bytes_;
-  std::size_t at_ = 0;
 };
 
 std::size_t uniform_float_count(std::uint8_t type) {
@@ -167,7 +108,7 @@ bool packable(const Material& material) {
   return true;
 }
 
-void write_material(Writer& out, const Material* material) {
+void write_material(ByteWriter& out, const Material* material) {
   out.put(static_cast<std::uint8_t>(material != nullptr));
   if (material == nullptr) return;
   std::uint8_t flags = 0;
@@ -209,7 +150,7 @@ void write_material(Writer& out, const Material* material) {
   }
 }
 
-std::shared_ptr<Material> read_material(Reader& in, bool& ok) {
+std::shared_ptr<Material> read_material(ByteReader& in, bool& ok) {
   ok = false;
   std::uint8_t present = 0;
   if (!in.get(present) || present > 1) return nullptr;
@@ -330,7 +271,7 @@ auto attribute_data(SurfaceType& surface, std::uint8_t bit) -> decltype(&surface
   }
 }
 
-void write_surface(Writer& out, const Surface& surface) {
+void write_surface(ByteWriter& out, const Surface& surface) {
   write_material(out, surface.material.get());
   const std::uint8_t mask = attribute_mask(surface);
   const std::size_t count = surface.positions.size();
@@ -364,7 +305,7 @@ void write_surface(Writer& out, const Surface& surface) {
   }
 }
 
-bool read_surface(Reader& in, Surface& surface, std::string& error) {
+bool read_surface(ByteReader& in, Surface& surface, std::string& error) {
   bool material_ok = false;
   surface.material = read_material(in, material_ok);
   if (!material_ok) {
@@ -436,16 +377,16 @@ bool read_surface(Reader& in, Surface& surface, std::string& error) {
 
 }  // namespace
 
-std::string PackedMesh::wrap(std::string_view payload) {
+std::string PackedMesh::wrap(std::string_view payload, int level) {
   ZSTD_CCtx* context = ZSTD_createCCtx();
-  ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, 9);
+  ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, level);
   ZSTD_CCtx_setParameter(context, ZSTD_c_checksumFlag, 1);
   std::string compressed(ZSTD_compressBound(payload.size()), '\0');
   const std::size_t size =
       ZSTD_compress2(context, compressed.data(), compressed.size(), payload.data(), payload.size());
   ZSTD_freeCCtx(context);
   compressed.resize(ZSTD_isError(size) ? 0 : size);
-  Writer header;
+  ByteWriter header;
   header.bytes.append(kMagic, 4);
   header.put(kVersion);
   header.put(static_cast<std::uint64_t>(payload.size()));
@@ -458,7 +399,7 @@ std::optional<std::string> PackedMesh::unwrap(std::string_view file, std::string
     return std::nullopt;
   };
   if (file.size() < kHeaderSize || std::memcmp(file.data(), kMagic, 4) != 0) return fail("不是网格文件");
-  Reader header(file.substr(4, kHeaderSize - 4));
+  ByteReader header(file.substr(4, kHeaderSize - 4));
   std::uint32_t version = 0;
   std::uint64_t payload_size = 0;
   header.get(version);
@@ -475,7 +416,7 @@ std::optional<std::string> PackedMesh::unwrap(std::string_view file, std::string
   return payload;
 }
 
-std::optional<std::string> PackedMesh::encode(const Mesh& mesh, std::string* error) {
+std::optional<std::string> PackedMesh::encode_payload(const Mesh& mesh, std::string* error) {
   const auto refuse = [error](const char* reason) -> std::optional<std::string> {
     if (error != nullptr) *error = reason;
     return std::nullopt;
@@ -486,21 +427,25 @@ std::optional<std::string> PackedMesh::encode(const Mesh& mesh, std::string* err
     if (!all_finite(surface)) return refuse("网格含无效数值");
     if (surface.material && !packable(*surface.material)) return refuse("材质无法写入网格文件");
   }
-  Writer out;
+  ByteWriter out;
   out.put(static_cast<std::uint32_t>(mesh.surface_count()));
   for (std::size_t i = 0; i < mesh.surface_count(); ++i) write_surface(out, mesh.surface(i));
-  return wrap(out.bytes);
+  return std::move(out.bytes);
 }
 
-std::shared_ptr<Mesh> PackedMesh::decode(std::string_view file, std::string* error) {
+std::optional<std::string> PackedMesh::encode(const Mesh& mesh, std::string* error) {
+  auto payload = encode_payload(mesh, error);
+  if (!payload) return std::nullopt;
+  return wrap(*payload);
+}
+
+std::shared_ptr<Mesh> PackedMesh::decode_payload(std::string_view payload, std::string* error) {
   std::string reason;
   const auto fail = [&]() -> std::shared_ptr<Mesh> {
     if (error != nullptr) *error = reason;
     return nullptr;
   };
-  const auto payload = unwrap(file, &reason);
-  if (!payload) return fail();
-  Reader in(*payload);
+  ByteReader in(payload);
   std::uint32_t surface_count = 0;
   if (!in.get(surface_count) || surface_count > kMaxSurfaces) {
     reason = "表面数量无效";
@@ -520,6 +465,12 @@ std::shared_ptr<Mesh> PackedMesh::decode(std::string_view file, std::string* err
     return fail();
   }
   return mesh;
+}
+
+std::shared_ptr<Mesh> PackedMesh::decode(std::string_view file, std::string* error) {
+  const auto payload = unwrap(file, error);
+  if (!payload) return nullptr;
+  return decode_payload(*payload, error);
 }
 
 Result PackedMesh::save(const Mesh& mesh, const std::filesystem::path& path) {

@@ -29,9 +29,15 @@ class PackedMesh {
   static Result save(const Mesh& mesh, const std::filesystem::path& path);
   static std::shared_ptr<Mesh> load(const std::filesystem::path& path, std::string* error = nullptr);
 
+  // The payload alone, without the framing: for files that hold several meshes in one frame.
+  static std::optional<std::string> encode_payload(const Mesh& mesh, std::string* error = nullptr);
+  static std::shared_ptr<Mesh> decode_payload(std::string_view payload, std::string* error = nullptr);
+
   // The framing alone: the payload of a file, and a file around a payload.
   static std::optional<std::string> unwrap(std::string_view file, std::string* error = nullptr);
-  static std::string wrap(std::string_view payload);
+  // `level` is zstd's: the default packs small meshes tight; big files may trade size for speed.
+  static std::string wrap(std::string_view payload, int level = kCompressionLevel);
+  static constexpr int kCompressionLevel = 9;
 };
 
 }  // namespace quarn

@@ -1,0 +1,73 @@
+// The baked city's building shells. Each vertex carries its building's facade or roof colour with the
+// style code in alpha, metres along the wall and up from the building's base (metres across a roof),
+// and the building code with the height fraction. Walls get the style's window grid, storey by storey
+// from the base; glass mirrors the sky and catches the sun, more so when wet; rooms light up at night.
+// A damaged building (its damage texel) darkens with soot toward the top and loses its lit rooms; a
+// destroyed one is not drawn, its ruin stands in its place. Colours come sRGB-encoded.
+uniform float u_window_glow;
+uniform float u_night;
+uniform float u_wetness;
+uniform vec3 u_sky_zenith;
+uniform vec3 u_sky_horizon;
+uniform vec3 u_reflect_col;
+uniform float u_facade_bright;
+uniform vec3 u_sun_dir;
+uniform vec3 u_sun_color;
+uniform float u_sun_glint;
+uniform float u_damage_on;
+uniform sampler2D tDamage;
+
+//@include noise.glsl
+//@include building_common.glsl
+
+// The building's damage stage from its texel: 0 intact, 0.5 damaged, 1 destroyed.
+float baked_damage_stage(float code) {
+  if (u_damage_on < 0.5 || code < 0.5) return 0.0;
+  int i = int(code + 0.5) - 1;
+  if (i >= 512 * 256) return 0.0;
+  return texelFetch(tDamage, ivec2(i % 512, i / 512), 0).r;
+}
+
+void surface(inout Surface s) {
+  float code = v_uv2.x;
+  float fraction = v_uv2.y;
+  float stage = baked_damage_stage(code);
+  if (stage > 0.9) discard;
+  int style = clamp(int(floor(v_color.a * 5.0)), 0, 4);
+  vec3 base = building_linear(v_color.rgb) * u_facade_bright;
+  vec3 n = normalize(v_normal);
+  float seed = noise_hash(vec2(code * 0.618, code * 0.0137));
+  float glass = 0.0;
+  if (n.y > 0.5) {
+    vec2 q = v_uv;
+    float patches = 0.84 + 0.32 * noise_value(q / 6.0 + seed * 40.0);
+    s.albedo = base * patches;
+    s.roughness = 0.9;
+  } else {
+    // The building's height from the map file: metres up over the height fraction.
+    float h = v_uv.y / max(fraction, 1e-3);
+    building_facade(s, base, style, v_uv, vec2(BAY[style], STOREY[style]), h * (1.0 - fraction), seed);
+    glass = 1.0 - smoothstep(0.12, 0.4, s.roughness);
+  }
+  // Rain darkens the walls and lays a film on everything.
+  s.albedo *= 1.0 - 0.28 * u_wetness;
+  s.roughness = mix(s.roughness, 0.12, 0.55 * u_wetness);
+  glass = max(glass, 0.35 * u_wetness * (1.0 - step(0.5, n.y)));
+  // Glass mirrors the sky (city reflections come with the reflection images) and glints in the sun.
+  vec3 view = normalize(u_camera_position - v_world_position);
+  vec3 mirrored = reflect(-view, n);
+  float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(n, view), 0.0), 5.0);
+  vec3 sky = building_linear(mix(u_sky_horizon, u_sky_zenith, clamp(mirrored.y, 0.0, 1.0)));
+  vec3 below = building_linear(u_reflect_col);
+  vec3 seen = mix(below, sky, smoothstep(-0.15, 0.1, mirrored.y));
+  s.emission += seen * glass * fresnel * (1.0 - 0.75 * u_night);
+  float glint = pow(max(dot(mirrored, normalize(u_sun_dir)), 0.0), 220.0);
+  s.emission += building_linear(u_sun_color) * u_sun_glint * glint * glass * 6.0;
+  if (stage > 0.25) {
+    // Soot climbs from the fire high on the building; the rooms go dark.
+    float soot = smoothstep(0.25, 0.95, fraction + 0.25 * noise_value(v_uv / 5.0 + seed * 31.0));
+    s.albedo *= 1.0 - 0.7 * soot;
+    s.roughness = mix(s.roughness, 0.95, soot);
+    s.emission *= 0.15;
+  }
+}
