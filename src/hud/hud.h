@@ -28,6 +28,7 @@ class Control;
 class CustomDraw;
 class Font;
 class Game;
+class FlowBox;
 class HBox;
 class Label;
 class MapData;
@@ -110,8 +111,8 @@ class Hud : public ShellHud {
   Button* air_btn = nullptr;
   Panel* sel_panel = nullptr;
   Label* sel_label = nullptr;
-  HBox* action_row = nullptr;
-  HBox* skill_row = nullptr;
+  FlowBox* action_row = nullptr;
+  FlowBox* skill_row = nullptr;
   Panel* hint_bar = nullptr;
   Label* hint_label = nullptr;
   CustomDraw* minimap = nullptr;
@@ -305,7 +306,7 @@ class Hud : public ShellHud {
   static void _clear_rows(Control& list);
   // A side panel list's wrapped label, row of buttons, and a button of such a row.
   Label* _add_list_label(VBox& list, std::string text, int size, Color color);
-  HBox* _add_list_row(VBox& list);
+  FlowBox* _add_list_row(VBox& list);
   Button* _add_row_button(Control& row, std::string text);
   // Puts the scroll offset back at the end of the frame, once the rebuilt rows are laid out.
   void _restore_scroll_later(Scroll& scroll, float offset);

@@ -10,7 +10,7 @@
 #include "hud/air_visible.h"
 #include "hud/hud.h"
 #include "hud/hud_palette.h"
-#include "platform/ui/hbox.h"
+#include "platform/ui/flow_box.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/scroll.h"
@@ -73,7 +73,7 @@ void Hud::_rebuild_air_list() {
     if (option.lost > 0) line += fmt::format(" · 已损失 {}", option.lost);
     if (option.rearm_eta > 0) line += fmt::format(" · 装填 {}s", up(option.rearm_eta));
     _air_add_label(std::move(line), 13, C_TEXT);
-    HBox* row = _add_list_row(*air_list);
+    FlowBox* row = _add_list_row(*air_list);
     const bool enabled = option.avail > 0 && game->war_points >= option.cost && fight;
     for (const LoadoutSummary& loadout : option.loadouts) {
       Button* launch = _add_row_button(*row, loadout.name.empty() ? loadout.id : loadout.name);
@@ -96,7 +96,7 @@ void Hud::_rebuild_air_list() {
         line += fmt::format("{}{} {}", i ? " " : "", plane->weapons[i].name, plane->weapons[i].ammo);
       }
       _air_add_label(std::move(line), 13, plane->id == selected ? C_GOLD : C_TEXT);
-      HBox* row = _add_list_row(*air_list);
+      FlowBox* row = _add_list_row(*air_list);
       _add_row_button(*row, "选中")->pressed.connect(this, [this, id = plane->id] { _on_air_select(id); });
       Button* rtb = _add_row_button(*row, "返航");
       rtb->set_disabled(plane->state == "rtb");

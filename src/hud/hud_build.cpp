@@ -6,6 +6,7 @@
 #include "platform/ui/center.h"
 #include "platform/ui/color_rect.h"
 #include "platform/ui/custom_draw.h"
+#include "platform/ui/flow_box.h"
 #include "platform/ui/hbox.h"
 #include "platform/ui/label.h"
 #include "platform/ui/margin.h"
@@ -116,8 +117,8 @@ void Hud::_build_ui() {
   sel_label->set_autowrap(true);
   sel_label->set_vertical_align(VAlign::bottom);
   sel_label->size_flags_vertical.expand = true;
-  action_row = add_passing(*sel_column, std::make_unique<HBox>("ActionRow"));
-  skill_row = add_passing(*sel_column, std::make_unique<HBox>("SkillRow"));
+  action_row = add_passing(*sel_column, std::make_unique<FlowBox>("ActionRow"));
+  skill_row = add_passing(*sel_column, std::make_unique<FlowBox>("SkillRow"));
 
   // Hint line between the selection panel and the minimap, on a faint bar that keeps it legible over a
   // bright city; the pointer passes through both.

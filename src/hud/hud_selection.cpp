@@ -16,7 +16,7 @@
 #include "hud/hud_tables.h"
 #include "platform/tree.h"
 #include "platform/ui/button.h"
-#include "platform/ui/hbox.h"
+#include "platform/ui/flow_box.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/tween.h"

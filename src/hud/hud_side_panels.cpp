@@ -3,7 +3,7 @@
 
 #include "hud/hud.h"
 #include "platform/tree.h"
-#include "platform/ui/hbox.h"
+#include "platform/ui/flow_box.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/scroll.h"
@@ -27,8 +27,8 @@ Label* Hud::_add_list_label(VBox& list, std::string text, int size, Color color)
   return label;
 }
 
-HBox* Hud::_add_list_row(VBox& list) {
-  auto* row = list.add_child(std::make_unique<HBox>());
+FlowBox* Hud::_add_list_row(VBox& list) {
+  auto* row = list.add_child(std::make_unique<FlowBox>());
   row->set_separation(6.0f);
   row->set_mouse_filter(MouseFilter::Ignore);
   return row;

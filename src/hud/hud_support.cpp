@@ -14,6 +14,7 @@
 #include "hud/hud_tables.h"
 #include "hud/row_button.h"
 #include "platform/ui/button.h"
+#include "platform/ui/flow_box.h"
 #include "platform/ui/hbox.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
@@ -115,7 +116,7 @@ void Hud::_sup_add_label(std::string text, int size, Color color) {
 void Hud::_sup_add_quick_row(const std::string& kind, const std::string& id, int unit_nid,
                              const std::string& gun_kind, const std::vector<std::string>& munitions,
                              bool disabled) {
-  HBox* row = nullptr;
+  FlowBox* row = nullptr;
   const int serial = game->setup_serial;
   for (const PresetDef& preset : PRESET_DEFS) {
     if (preset.gun_kind != gun_kind || !contains(munitions, std::string(preset.mun))) continue;
@@ -158,7 +159,9 @@ void Hud::_build_support_detail(const SupportSource& source) {
     sup_sel.mode = chosen && !chosen->modes.empty() ? chosen->modes.front() : std::string();
   }
 
-  HBox* head = _add_list_row(*support_list);
+  auto* head = support_list->add_child(std::make_unique<HBox>());
+  head->set_separation(6.0f);
+  head->set_mouse_filter(MouseFilter::Ignore);
   Button* back = _add_row_button(*head, "← 返回火力列表");
   back->pressed.connect(this, [this] { _on_support_back(); });
   Label* picked = head->add_child(_mk_label(
@@ -172,7 +175,7 @@ void Hud::_build_support_detail(const SupportSource& source) {
 
   _sup_add_label("详细配置", 13, C_GOLD_DIM);
   _sup_add_label("弹药", 13, C_GOLD_DIM);
-  HBox* muns = _add_list_row(*support_list);
+  FlowBox* muns = _add_list_row(*support_list);
   for (const std::string& id : source.munitions) {
     const MunitionDef* def = munition(id);
     std::string caption = (id == sup_sel.mun ? "▶ " : "") + (def && !def->short_name.empty() ? def->short_name : id);
@@ -183,7 +186,7 @@ void Hud::_build_support_detail(const SupportSource& source) {
   }
 
   _sup_add_label("射击模式", 13, C_GOLD_DIM);
-  HBox* modes = _add_list_row(*support_list);
+  FlowBox* modes = _add_list_row(*support_list);
   for (const std::string& mode : chosen ? munition(sup_sel.mun)->modes : std::vector<std::string>{}) {
     Button* button = _add_row_button(*modes, (mode == sup_sel.mode ? "▶ " : "") + mode_short_of(mode));
     button->pressed.connect(this, [this, mode] { _on_sup_mode(mode); });

@@ -6,14 +6,14 @@
 #include <functional>
 
 #include "hud_fixture.h"
-#include "platform/ui/hbox.h"
+#include "platform/ui/flow_box.h"
 
 namespace quarn {
 namespace {
 
 class HudSelection : public HudTest {
  public:
-  std::vector<std::string> row(const HBox* box) const {
+  std::vector<std::string> row(const Control* box) const {
     std::vector<std::string> captions;
     for (const auto& child : box->children()) {
       auto* button = dynamic_cast<Button*>(child.get());
