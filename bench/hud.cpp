@@ -195,7 +195,13 @@ void BM_SupportListRebuild(benchmark::State& state) {
     asset.ready = i % 3 == 0;
     support->guns.push_back(asset);
   }
-  for (int i = 0; i < 10; ++i) support->contacts.push_back({0, 8000.0 + 37 * i, 9000.0 - 11 * i, 9.0});
+  for (int i = 0; i < 10; ++i) {
+    quarn::CbContact contact;
+    contact.x = 8000.0 + 37 * i;
+    contact.z = 9000.0 - 11 * i;
+    contact.ttl = 9.0;
+    support->contacts.push_back(contact);
+  }
   for (int i = 0; i < 8; ++i) {
     quarn::FireMission mission;
     mission.short_name = "155 榴弹炮连";
@@ -206,7 +212,12 @@ void BM_SupportListRebuild(benchmark::State& state) {
     mission.danger_close = i == 3;
     support->missions.push_back(mission);
   }
-  for (int i = 0; i < 6; ++i) support->log.push_back({1.0 * i, 0, fmt::format("呼叫 155 榴弹炮连 高爆 急促射 ({}, 9000)", 8000 + i)});
+  for (int i = 0; i < 6; ++i) {
+    quarn::RadioLogEntry entry;
+    entry.t = 1.0 * i;
+    entry.text = fmt::format("呼叫 155 榴弹炮连 高爆 急促射 ({}, 9000)", 8000 + i);
+    support->log.push_back(entry);
+  }
   s.game.support = std::move(support);
   auto intel = std::make_unique<FullIntel>();
   for (int i = 0; i < 10; ++i) {
@@ -226,6 +237,9 @@ void BM_SupportListRebuild(benchmark::State& state) {
   for (auto _ : state) {
     s.hud->_rebuild_support_list(true);
     quarn::CanvasScene::layout(*s.tree.root(), s.tree.viewport_size());
+    state.PauseTiming();
+    s.tree.step(0.0);  // frees the rows the rebuild replaced
+    state.ResumeTiming();
     ++rebuilds;
   }
   state.counters["shapes_per_rebuild"] =
