@@ -1,10 +1,16 @@
 // The HUD's 0.08 s poll on a battle of the older map topped up to 300 units with the deploy panel open:
 // once with the battle moving on between polls, once with nothing changed. Reports the time and the
-// heap allocations of one poll.
+// heap allocations of one poll. Then the fire-support list's rebuild over a full set of sources,
+// contacts, missions and log lines (with the texts shaped afresh per rebuild after the first), and the
+// air picture of 24 enemy aircraft over the 300 units.
 #include "hud/hud.h"
+#include "hud/air_visible.h"
 
 #include <benchmark/benchmark.h>
 
+#include <fmt/format.h>
+
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -12,9 +18,11 @@
 #include "arms/arms_factory.h"
 #include "core/files.h"
 #include "core/temporary_user_dir.h"
+#include "platform/text/font.h"
 #include "platform/tree.h"
 #include "platform/ui/canvas_layer.h"
 #include "platform/ui/canvas_scene.h"
+#include "platform/ui/vbox.h"
 #include "support/legacy_battle.h"
 
 namespace {
@@ -118,6 +126,168 @@ void BM_PollWithNothingChanged(benchmark::State& state) {
   report(state, g_allocations.load() - before, polls);
 }
 BENCHMARK(BM_PollWithNothingChanged)->Unit(benchmark::kMicrosecond);
+
+// Fire support with 3 batteries, 20 guns, 10 counter-battery contacts, 8 missions and 6 log lines.
+class FullSupport : public quarn::FireSupportArm {
+ public:
+  void setup(Game& /*game*/) override {}
+  void tick(double /*dt*/) override {}
+  std::vector<const quarn::OffmapAsset*> get_offmap_assets(int /*team*/) const override {
+    return {&batteries[0], &batteries[1], &batteries[2]};
+  }
+  std::vector<quarn::UnitAsset> get_unit_assets(int /*team*/) const override { return guns; }
+  std::vector<quarn::CbContact> get_cb_contacts(int /*team*/) const override { return contacts; }
+  std::vector<const quarn::FireMission*> get_missions(int /*team*/) const override {
+    std::vector<const quarn::FireMission*> list;
+    for (const quarn::FireMission& mission : missions) list.push_back(&mission);
+    return list;
+  }
+  std::vector<quarn::RadioLogEntry> get_log(int /*team*/, int /*limit*/) const override { return log; }
+  std::array<quarn::OffmapAsset, 3> batteries;
+  std::vector<quarn::UnitAsset> guns;
+  std::vector<quarn::CbContact> contacts;
+  std::vector<quarn::FireMission> missions;
+  std::vector<quarn::RadioLogEntry> log;
+};
+
+// Electronic warfare with 10 intelligence contacts.
+class FullIntel : public quarn::EwArm {
+ public:
+  void setup(Game& /*game*/) override {}
+  void tick(double /*dt*/) override {}
+  std::vector<const quarn::IntelContact*> get_intel_contacts(int /*team*/) const override {
+    std::vector<const quarn::IntelContact*> list;
+    for (const quarn::IntelContact& contact : contacts) list.push_back(&contact);
+    return list;
+  }
+  std::vector<quarn::IntelContact> contacts;
+};
+
+void BM_SupportListRebuild(benchmark::State& state) {
+  if (!field().loaded) {
+    state.SkipWithError(field().loaded.error.c_str());
+    return;
+  }
+  HudScene s;
+  auto support = std::make_unique<FullSupport>();
+  const char* kinds[] = {"tube", "rocket", "missile"};
+  for (int i = 0; i < 3; ++i) {
+    quarn::OffmapAsset& battery = support->batteries[static_cast<std::size_t>(i)];
+    battery.id = fmt::format("bty{}", i);
+    battery.short_name = fmt::format("炮兵连 {}", i + 1);
+    battery.kind = kinds[i];
+    battery.cooldown = 4.0 * i;
+    battery.munitions = i == 0 ? std::vector<std::string>{"HE", "FRAG", "SMOKE", "GUIDED", "ILLUM"}
+                        : i == 1 ? std::vector<std::string>{"AREA", "GMLRS"}
+                                 : std::vector<std::string>{"MISSILE"};
+  }
+  for (int i = 0; i < 20; ++i) {
+    quarn::Unit& gun = *s.game.spawn_unit("us_arty", 9000.0 + 20.0 * i, 12000.0, 0);
+    quarn::UnitAsset asset;
+    asset.id = fmt::format("gun{}", i);
+    asset.unit = &gun;
+    asset.short_name = "M109A7 自行榴弹炮";
+    asset.kind = "tube";
+    asset.munitions = {"HE", "FRAG", "SMOKE", "ILLUM"};
+    asset.unit_rounds = 24;
+    asset.deployed = i % 2 == 0;
+    asset.deploy_pct = 0.4;
+    asset.ready = i % 3 == 0;
+    support->guns.push_back(asset);
+  }
+  for (int i = 0; i < 10; ++i) {
+    quarn::CbContact contact;
+    contact.x = 8000.0 + 37 * i;
+    contact.z = 9000.0 - 11 * i;
+    contact.ttl = 9.0;
+    support->contacts.push_back(contact);
+  }
+  for (int i = 0; i < 8; ++i) {
+    quarn::FireMission mission;
+    mission.short_name = "155 榴弹炮连";
+    mission.mun_short = "高爆";
+    mission.mode_name = "急促射";
+    mission.phase_txt = i % 2 ? "射击中" : "指挥所处理";
+    mission.end_t = 40.0 + i;
+    mission.danger_close = i == 3;
+    support->missions.push_back(mission);
+  }
+  for (int i = 0; i < 6; ++i) {
+    quarn::RadioLogEntry entry;
+    entry.t = 1.0 * i;
+    entry.text = fmt::format("呼叫 155 榴弹炮连 高爆 急促射 ({}, 9000)", 8000 + i);
+    support->log.push_back(entry);
+  }
+  s.game.support = std::move(support);
+  auto intel = std::make_unique<FullIntel>();
+  for (int i = 0; i < 10; ++i) {
+    quarn::IntelContact contact;
+    contact.source = "电子战车·通信干扰";
+    contact.x = 7000.0 + 41 * i;
+    contact.z = 9500.0;
+    contact.ttl = 12.0;
+    contact.sigma = 40.0;
+    intel->contacts.push_back(contact);
+  }
+  s.game.ew = std::move(intel);
+  s.hud->_on_support_toggle();
+  s.hud->_rebuild_support_list(true);
+  const std::uint64_t shaped_before = s.hud->font->shapes_made();
+  long long rebuilds = 0;
+  for (auto _ : state) {
+    s.hud->_rebuild_support_list(true);
+    quarn::CanvasScene::layout(*s.tree.root(), s.tree.viewport_size());
+    state.PauseTiming();
+    s.tree.step(0.0);  // frees the rows the rebuild replaced
+    state.ResumeTiming();
+    ++rebuilds;
+  }
+  state.counters["shapes_per_rebuild"] =
+      static_cast<double>(s.hud->font->shapes_made() - shaped_before) / static_cast<double>(rebuilds);
+  state.counters["rows"] = static_cast<double>(s.hud->support_list->children().size());
+}
+BENCHMARK(BM_SupportListRebuild)->Unit(benchmark::kMicrosecond);
+
+// Air with 24 enemy aircraft in the air, none of them near a sensor: every one walks all units.
+class EnemySkies : public quarn::AirArm {
+ public:
+  void setup(Game& /*game*/) override {}
+  void tick(double /*dt*/) override {}
+  std::vector<const quarn::Aircraft*> get_aircraft(int team) const override {
+    std::vector<const quarn::Aircraft*> list;
+    for (const quarn::Aircraft& plane : fleet) {
+      if (team < 0 || plane.team == team) list.push_back(&plane);
+    }
+    return list;
+  }
+  std::vector<quarn::Aircraft> fleet;
+};
+
+void BM_AirVisible24Aircraft(benchmark::State& state) {
+  if (!field().loaded) {
+    state.SkipWithError(field().loaded.error.c_str());
+    return;
+  }
+  HudScene s;
+  auto skies = std::make_unique<EnemySkies>();
+  for (int i = 0; i < 24; ++i) {
+    quarn::Aircraft plane;
+    plane.id = fmt::format("AIR{}", i);
+    plane.team = 1;
+    plane.x = 200.0 + 50.0 * i;
+    plane.z = 200.0;
+    skies->fleet.push_back(plane);
+  }
+  const EnemySkies& held = *skies;
+  s.game.air = std::move(skies);
+  int seen = 0;
+  for (auto _ : state) {
+    for (const quarn::Aircraft& plane : held.fleet) seen += quarn::air_visible(&s.game, plane) ? 1 : 0;
+  }
+  benchmark::DoNotOptimize(seen);
+  state.counters["units"] = static_cast<double>(s.game.units.size());
+}
+BENCHMARK(BM_AirVisible24Aircraft)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

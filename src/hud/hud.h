@@ -2,15 +2,19 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hud/hud_root.h"
+#include "platform/ref.h"
 #include "hud/support_selection.h"
+#include "hud/support_source.h"
 #include "platform/ui/button.h"
 #include "platform/ui/style_box.h"
 #include "shell/shell_hud.h"
@@ -24,13 +28,20 @@ class Control;
 class CustomDraw;
 class Font;
 class Game;
+class FlowBox;
 class HBox;
 class Label;
 class MapData;
 class Panel;
 class Scroll;
 class SoundService;
+class Tooltip;
+class Tween;
 class VBox;
+struct Aircraft;
+struct FireMission;
+struct SupportAssets;
+struct Unit;
 struct UnitType;
 
 // The battle HUD: information panel, top row, selection panel, the deploy, fire-support and air side
@@ -100,8 +111,8 @@ class Hud : public ShellHud {
   Button* air_btn = nullptr;
   Panel* sel_panel = nullptr;
   Label* sel_label = nullptr;
-  HBox* action_row = nullptr;
-  HBox* skill_row = nullptr;
+  FlowBox* action_row = nullptr;
+  FlowBox* skill_row = nullptr;
   Panel* hint_bar = nullptr;
   Label* hint_label = nullptr;
   CustomDraw* minimap = nullptr;
@@ -142,6 +153,8 @@ class Hud : public ShellHud {
   Label* end_title = nullptr;
   Label* end_detail = nullptr;
   Button* replay_btn = nullptr;
+  // Above everything: the tooltip of the button under the mouse.
+  Tooltip* tooltip = nullptr;
 
   // ---- Sounds, notices, styles and widget helpers (hud.cpp, hud_style.cpp).
   void _snd(std::string_view name, double volume = 1.0);
@@ -196,12 +209,75 @@ class Hud : public ShellHud {
   // ---- Fire-support and air panels: opening, closing and stepping back (hud_side_panels.cpp).
   void _on_support_toggle();
   void _on_support_close();
-  void _rebuild_support_list(bool keep_scroll = true);
   void _on_support_back();
   void _on_support_abort();
+
+  // ---- Fire-support panel rows, handlers and the fire plot (hud_support.cpp).
+  void _rebuild_support_list(bool keep_scroll = true);
+  // The chosen source among the player team's current sources; none when it is not among them.
+  std::optional<SupportSource> _sup_current_source(const SupportAssets& assets) const;
+  void _sup_add_label(std::string text, int size, Color color);
+  void _sup_add_quick_row(const std::string& kind, const std::string& id, int unit_nid,
+                          const std::string& gun_kind, const std::vector<std::string>& munitions, bool disabled);
+  void _on_sup_select(const std::string& kind, const std::string& id, int unit_nid, int serial);
+  void _on_sup_mun(const std::string& mun);
+  void _on_sup_mode(const std::string& mode);
+  void _on_sup_quick(const std::string& kind, const std::string& id, int unit_nid, int serial,
+                     const std::string& mun, const std::string& mode);
+  void _on_sup_confirm();
+  // The order button "火力任务" of a selected gun: the panel on that gun's detail view.
+  void _on_unit_fire_mission(int unit_nid);
+  void _update_support_plot_ui();
+  void _on_support_plot_confirm();
+  void _on_support_plot_replot();
+  // The battle's unit of that nid, dead or alive; null for none (or no battle).
+  const Unit* _unit_of_nid(int nid) const;
+  // The same for a nid taken in the set-up of that serial: null once the battle has been set up again.
+  const Unit* _unit_in_setup(int nid, int serial) const;
+  std::vector<const Unit*> _units_in_setup(const std::vector<int>& nids, int serial) const;
+
+  // ---- Selection readout, order and ability rows (hud_selection.cpp).
+  std::string _last_sel_text;
+  std::string action_sig;
+  std::string air_action_sig;
+  std::string skill_sig;
+  int skill_uid = 0;  // nid of the unit the ability row shows
+  std::map<std::string, Button*> skill_btns;
+  // A new set-up of the battle: the choice of fire source, the signatures and the rows are dropped.
+  void _forget_older_setup();
+  void _update_selection();
+  std::vector<const Unit*> _selected_units() const;
+  std::string _units_readout(const std::vector<const Unit*>& units) const;
+  std::string _unit_readout(const Unit& unit) const;
+  std::string _action_signature(const std::vector<const Unit*>& units) const;
+  void _refresh_action_buttons(const std::vector<const Unit*>& units);
+  void _append_basic_orders(const std::vector<const Unit*>& units);
+  Button* _add_action_btn(std::string caption, std::function<void()> press, float width = 118.0f);
+  void _refresh_air_action_buttons(const Aircraft& plane);
+  void _refresh_skill_buttons(const std::vector<const Unit*>& units);
+  void _on_skill_pressed(const std::string& key, int serial);
+  void _update_skill_cd();
+  void _on_hold_toggle(const std::vector<int>& nids, int serial, bool on);
+  void _on_stop_units(const std::vector<int>& nids, int serial);
+  void _on_ew_mode_pressed(int nid, int serial, const std::string& mode);
+  void _on_heli_rearm(int nid, int serial);
+  void _on_radar_toggle(int nid, int serial);
   void _on_air_toggle();
   void _on_air_close();
+
+  // ---- Air panel rows and handlers (hud_air.cpp).
   void _rebuild_air_list();
+  void _air_add_label(std::string text, int size, Color color);
+  // "返航中" while returning, else "进入/作战".
+  static std::string _air_state_text(const Aircraft& plane);
+  // Whether the player sees the aircraft (the one rule of air_visible.h).
+  bool _air_visible(const Aircraft& plane) const;
+  std::vector<const Aircraft*> _visible_enemy_aircraft() const;
+  void _on_air_launch(const std::string& type_id, const std::string& loadout_id);
+  void _on_air_select(const std::string& aircraft_id);
+  void _on_air_rtb(const std::string& aircraft_id);
+  void _on_air_rtb_selected();
+  void _on_air_deselect();
 
   // ---- Tutorial panel (hud_tutorial.cpp).
   void _update_tutorial_ui();
@@ -221,15 +297,33 @@ class Hud : public ShellHud {
   std::string _ammo_tag(const UnitType& type, std::string_view type_id) const;
   bool _unit_button_enabled(const UnitType& type, std::string_view type_id) const;
   std::shared_ptr<const CanvasTexture> _card_icon(const std::string& type_id);
+  // hud_support.cpp
+  void _build_support_detail(const SupportSource& source);
+  void _build_support_sources(const SupportAssets& assets, const std::vector<const FireMission*>& missions);
+  void _request_fire(const std::string& kind, const std::string& id, int unit_nid, int serial,
+                     const std::string& mun, const std::string& mode);
   // hud_side_panels.cpp
   static void _clear_rows(Control& list);
+  // A side panel list's wrapped label, row of buttons, and a button of such a row.
+  Label* _add_list_label(VBox& list, std::string text, int size, Color color);
+  FlowBox* _add_list_row(VBox& list);
+  Button* _add_row_button(Control& row, std::string text);
+  // Puts the scroll offset back at the end of the frame, once the rebuilt rows are laid out.
+  void _restore_scroll_later(Scroll& scroll, float offset);
   // Shows one side panel, hiding the other two, rebuilds its list and restyles the top row.
   void _open_side_panel(Panel& panel, bool keep_scroll = true);
   void _close_side_panel(Panel& panel);
   // A panel's "关闭": the click and the closing motion, the top row restyled once it is over.
   void _close_with_motion(Panel& panel);
 
+  // hud_selection.cpp
+  void _move_sel_top(float top);
+  void _rebuild_action_row_now();
+
   std::unique_ptr<HudRoot> own_root_;
+  int seen_setup_ = 0;
+  float sel_top_target_ = 160.0f;
+  Ref<Tween> sel_tween_;
   std::map<std::string, std::shared_ptr<const CanvasTexture>> card_icons_;
 };
 

@@ -6,11 +6,13 @@
 #include "platform/ui/center.h"
 #include "platform/ui/color_rect.h"
 #include "platform/ui/custom_draw.h"
+#include "platform/ui/flow_box.h"
 #include "platform/ui/hbox.h"
 #include "platform/ui/label.h"
 #include "platform/ui/margin.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/scroll.h"
+#include "platform/ui/tooltip.h"
 #include "platform/ui/vbox.h"
 #include "sim/map_data.h"
 
@@ -115,8 +117,8 @@ void Hud::_build_ui() {
   sel_label->set_autowrap(true);
   sel_label->set_vertical_align(VAlign::bottom);
   sel_label->size_flags_vertical.expand = true;
-  action_row = add_passing(*sel_column, std::make_unique<HBox>("ActionRow"));
-  skill_row = add_passing(*sel_column, std::make_unique<HBox>("SkillRow"));
+  action_row = add_passing(*sel_column, std::make_unique<FlowBox>("ActionRow"));
+  skill_row = add_passing(*sel_column, std::make_unique<FlowBox>("SkillRow"));
 
   // Hint line between the selection panel and the minimap, on a faint bar that keeps it legible over a
   // bright city; the pointer passes through both.
@@ -168,8 +170,9 @@ void Hud::_build_ui() {
   auto* plot_row = add_passing(*plot_column, std::make_unique<HBox>());
   plot_row->set_alignment(BoxAlign::end);
   plot_row->set_separation(8.0f);
-  support_plot_confirm_btn = _add_button(*plot_row, "确认射击", {104.0f, 36.0f}, 14, nullptr);
-  support_plot_cancel_btn = _add_button(*plot_row, "重新选点", {104.0f, 36.0f}, 14, nullptr);
+  support_plot_confirm_btn =
+      _add_button(*plot_row, "确认射击", {104.0f, 36.0f}, 14, &Hud::_on_support_plot_confirm);
+  support_plot_cancel_btn = _add_button(*plot_row, "重新选点", {104.0f, 36.0f}, 14, &Hud::_on_support_plot_replot);
   support_plot_abort_btn = _add_button(*plot_row, "取消呼叫", {104.0f, 36.0f}, 14, &Hud::_on_support_abort);
   support_plot_panel->hide();
 
@@ -195,6 +198,13 @@ void Hud::_build_ui() {
   tut_panel->hide();
 
   _build_overlays();
+
+  tooltip = add_child(std::make_unique<Tooltip>(font, 12));
+  StyleBox bubble = _panel_style();
+  bubble.bg_color = C_BG.with_alpha(0.96f);
+  bubble.set_margins(8.0f, 5.0f);
+  tooltip->set_style(bubble);
+  tooltip->label().set_color(C_TEXT);
 }
 
 Panel* Hud::_build_side_panel(std::string title, Label*& status, Button*& close, Scroll*& scroll, VBox*& list,

@@ -21,6 +21,8 @@ namespace quarn {
 namespace {
 
 constexpr int POINTS_PULSE_STEP = 25;
+// The side panels' timers sum poll steps; ten steps of 0.08 s make the 0.8 s rebuild.
+constexpr double TIMER_SLACK = 1e-9;
 constexpr double CONTESTED = 0.04;
 
 void set_label(Label& label, const std::string& text, Color color) {
@@ -52,6 +54,7 @@ std::pair<std::string, Color> objective_state(const Objective& objective, int pl
 
 void Hud::process(double delta) {
   if (!game) return;
+  _forget_older_setup();
   notice_t = std::max(0.0, notice_t - delta);
   ui_tick += delta;
   if (ui_tick >= POLL_S) {
@@ -61,6 +64,7 @@ void Hud::process(double delta) {
   if (game->ended && !end_shown) _show_end_screen();
   _update_tutorial_ui();
   _update_hint();
+  _update_skill_cd();
 }
 
 void Hud::_poll() {
@@ -68,14 +72,14 @@ void Hud::_poll() {
   if (deploy_panel->visible()) _refresh_deploy_buttons();
   if (support_panel->visible()) {
     sup_ui_t += POLL_S;
-    if (sup_ui_t >= PANEL_REBUILD_S && _no_finger_down()) {
+    if (sup_ui_t >= PANEL_REBUILD_S - TIMER_SLACK && _no_finger_down()) {
       sup_ui_t = 0.0;
       _rebuild_support_list(true);
     }
   }
   if (air_panel->visible()) {
     air_ui_t += POLL_S;
-    if (air_ui_t >= PANEL_REBUILD_S && _no_finger_down()) {
+    if (air_ui_t >= PANEL_REBUILD_S - TIMER_SLACK && _no_finger_down()) {
       air_ui_t = 0.0;
       _rebuild_air_list();
     }
@@ -83,6 +87,7 @@ void Hud::_poll() {
   _update_top_button_styles();
   sel_panel->set_visible(!deploy_panel->visible() && !support_panel->visible() && !air_panel->visible());
   support_plot_panel->set_visible(game->pending_support && game->pending_support->plot);
+  if (support_plot_panel->visible()) _update_support_plot_ui();
   minimap->queue_redraw();
 }
 
@@ -93,6 +98,7 @@ bool Hud::_no_finger_down() const {
 void Hud::_update_labels() {
   _update_top_bar();
   _update_top_row();
+  _update_selection();
 }
 
 void Hud::_update_top_bar() {

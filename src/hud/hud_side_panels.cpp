@@ -2,6 +2,9 @@
 // armed requests they own. Their lists' rows belong to those panels' own code.
 
 #include "hud/hud.h"
+#include "platform/tree.h"
+#include "platform/ui/flow_box.h"
+#include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/scroll.h"
 #include "platform/ui/vbox.h"
@@ -16,6 +19,34 @@ void Hud::_clear_rows(Control& list) {
     child->hide();
     child->queue_free();
   }
+}
+
+Label* Hud::_add_list_label(VBox& list, std::string text, int size, Color color) {
+  Label* label = list.add_child(_mk_label(std::move(text), size, color));
+  label->set_autowrap(true);
+  return label;
+}
+
+FlowBox* Hud::_add_list_row(VBox& list) {
+  auto* row = list.add_child(std::make_unique<FlowBox>());
+  row->set_separation(6.0f);
+  row->set_mouse_filter(MouseFilter::Ignore);
+  return row;
+}
+
+Button* Hud::_add_row_button(Control& row, std::string text) {
+  Button* button = row.add_child(std::make_unique<Button>(std::move(text)));
+  _style_button(*button, {0.0f, 30.0f}, 13);
+  return button;
+}
+
+void Hud::_restore_scroll_later(Scroll& scroll, float offset) {
+  scroll.set_scroll(offset);
+  if (!tree()) return;
+  const Ref<Scroll> area(&scroll);
+  tree()->call_deferred(area, [area, offset] {
+    if (Scroll* live = area.get()) live->set_scroll(offset);
+  });
 }
 
 void Hud::_open_side_panel(Panel& panel, bool keep_scroll) {
@@ -67,11 +98,6 @@ void Hud::_on_support_close() {
   _close_with_motion(*support_panel);
 }
 
-void Hud::_rebuild_support_list(bool keep_scroll) {
-  if (!keep_scroll) support_scroll->set_scroll(0.0f);
-  _clear_rows(*support_list);
-}
-
 void Hud::_on_support_back() {
   _snd("ui_click", 0.5);
   sup_sel.clear();
@@ -107,10 +133,6 @@ void Hud::_on_air_toggle() {
 
 void Hud::_on_air_close() {
   _close_with_motion(*air_panel);
-}
-
-void Hud::_rebuild_air_list() {
-  _clear_rows(*air_list);
 }
 
 }  // namespace quarn

@@ -289,6 +289,7 @@ void Tree::update_hover(Node* control) {
   if (hovered_.get() == control) return;
   Node* previous = hovered_.get();
   hovered_ = control;
+  hovered_since_ = time_;
   if (alive_in_tree(previous)) previous->mouse_exited();
   if (control) control->mouse_entered();
 }

@@ -69,6 +69,9 @@ class Tree {
   // Fingers now down, by index, with their latest positions.
   const std::map<int, glm::vec2>& touches() const { return touches_; }
   bool mouse_button_held() const { return mouse_buttons_held_ != 0; }
+  // The control under the mouse, and the program time since which it has been.
+  Node* hovered() const { return hovered_.get(); }
+  double hovered_since() const { return hovered_since_; }
 
   // The window's close request: given to the scene root; quits with code 0 unless switched off.
   void request_close();
@@ -149,6 +152,7 @@ class Tree {
   Ref<Node> mouse_owner_;
   unsigned mouse_buttons_held_ = 0;
   Ref<Node> hovered_;
+  double hovered_since_ = 0.0;
   Ref<Node> focus_;
   std::function<void(Tree&)> layout_hook_;
   std::function<void(Tree&)> draw_hook_;

@@ -132,6 +132,8 @@ class Game : public BattleOrders {
   double map_size = 20000.0;
   double unit_scale = 3.2;
   int _next_nid = 1;
+  // Set-ups done so far: whatever a view holds of an older battle (unit nids, rows) is void once it grows.
+  int setup_serial = 0;
 
   // ---- Armed orders and fire.
   std::string pending_strike_type;

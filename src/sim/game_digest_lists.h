@@ -73,6 +73,7 @@ struct DigestLists<Game> {
   template <typename Visit>
   static constexpr void local(Visit&& field) {
     field("map_data", &Game::map_data, "a service the owner hands over");
+    field("setup_serial", &Game::setup_serial, "counts this program's set-ups");
     field("cover", &Game::cover, "a service the owner hands over");
     field("world_node", &Game::world_node, "a service the owner hands over");
     field("vfx", &Game::vfx, "a service the owner hands over");

@@ -41,6 +41,7 @@ Result Game::setup_match(std::uint64_t seed_value, std::string_view side, bool t
     }
   }
   _reset_online_state();
+  ++setup_serial;
   online = online_cfg.has_value();
   if (seed_value != 0) {
     rng.seed(seed_value);

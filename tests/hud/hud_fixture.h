@@ -54,9 +54,11 @@ class StubAir : public AirArm {
   void setup(Game& /*game*/) override {}
   void tick(double /*dt*/) override {}
   AirStats get_stats(int /*team*/) const override { return stats; }
-  std::vector<const Aircraft*> get_aircraft(int /*team*/) const override {
+  std::vector<const Aircraft*> get_aircraft(int team) const override {
     std::vector<const Aircraft*> list;
-    for (const Aircraft& plane : fleet) list.push_back(&plane);
+    for (const Aircraft& plane : fleet) {
+      if (team < 0 || plane.team == team) list.push_back(&plane);
+    }
     return list;
   }
   const Aircraft* get_selected_air() const override {

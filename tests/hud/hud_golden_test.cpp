@@ -1,5 +1,6 @@
-// Golden images of the HUD at 1280 x 720: a defender's deploy panel, and the end overlay over the pause
-// overlay. Both pictures are left in the build folder for a person to look at.
+// Golden images of the HUD at 1280 x 720: a defender's deploy panel, the end overlay over the pause
+// overlay, a battery's detail view beside a danger-close fire plot, and an EW vehicle's readout with its
+// rows. The pictures are left in the build folder for a person to look at.
 
 #include <cmath>
 
@@ -110,6 +111,46 @@ TEST_F(HudGolden, TheEndOverlayOverThePauseOverlay) {
   ASSERT_TRUE(image);
   EXPECT_TRUE(
       testing_ui::matches_golden(*image, GOLDEN_DIR / "end_over_pause.png", OUT_DIR, "end_over_pause"));
+}
+
+TEST_F(HudGolden, ABatterysDetailViewBesideADangerClosePlot) {
+  if (!has_gl()) GTEST_SKIP() << "no offscreen GL";
+  ui.add_screen(battlefield_backdrop());
+  battle("us");
+  game.start_fight();
+  const Unit& own = game.units.front();
+  ASSERT_TRUE(game.request_support_targeting(0, "offmap", "us_tube_bty", nullptr, "HE", "ffe"));
+  ASSERT_TRUE(game.plot_support_target(own.x + 60, own.z + 20, nullptr).ok);
+  ASSERT_TRUE(game.pending_support->plot->preview.danger_close);
+  hud->sup_sel = {"offmap", "us_tube_bty", 0, game.setup_serial, "HE", "adjust"};
+  hud->support_panel->show();
+  hud->_rebuild_support_list(false);
+  poll();
+  ASSERT_TRUE(hud->support_plot_panel->visible());
+  const auto image = picture();
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(testing_ui::matches_golden(*image, GOLDEN_DIR / "support_detail_danger_close.png", OUT_DIR,
+                                         "support_detail_danger_close"));
+}
+
+TEST_F(HudGolden, AnEwVehiclesReadoutAndRows) {
+  if (!has_gl()) GTEST_SKIP() << "no offscreen GL";
+  ui.add_screen(battlefield_backdrop());
+  battle("us");
+  game.start_fight();
+  const Unit& own = game.units.front();
+  Unit* jammer = game.spawn_unit("us_ew", own.x + 300, own.z, 0);
+  ASSERT_NE(jammer, nullptr);
+  jammer->deployed = true;
+  jammer->deploy_t = 3.0;
+  jammer->ew_mode = "radar";
+  jammer->ew_mode_cd = 1.4;
+  game.select_unit(jammer);
+  poll();
+  const auto image = picture();
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(testing_ui::matches_golden(*image, GOLDEN_DIR / "ew_vehicle_selection.png", OUT_DIR,
+                                         "ew_vehicle_selection"));
 }
 
 }  // namespace

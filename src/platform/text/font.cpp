@@ -118,6 +118,7 @@ std::shared_ptr<const ShapedText> Font::shape(std::string_view text, int size) c
   key.append(text);
   if (const auto it = shape_cache_.find(key); it != shape_cache_.end()) return it->second;
 
+  ++shapes_made_;
   auto shaped = std::make_shared<ShapedText>();
   if (face_ && hb_font_ && !text.empty()) {
     use_size(size);

@@ -60,6 +60,8 @@ class Font {
   bool valid() const { return face_ != nullptr; }
 
   std::shared_ptr<const ShapedText> shape(std::string_view text, int size) const;
+  // Texts shaped afresh so far (what the cache did not hold).
+  std::uint64_t shapes_made() const { return shapes_made_; }
   float string_width(std::string_view text, int size) const;
   // The advance of each code point of the text, in order (what a character adds to a line's width).
   std::vector<float> char_advances(std::string_view text, int size) const;
@@ -85,6 +87,7 @@ class Font {
   void* hb_font_ = nullptr;  // hb_font_t*
   mutable int current_size_ = 0;
   mutable std::unordered_map<std::string, std::shared_ptr<const ShapedText>> shape_cache_;
+  mutable std::uint64_t shapes_made_ = 0;
 };
 
 }  // namespace quarn

@@ -129,6 +129,10 @@ class Control : public Node {
   // The point of the screen in this control's own units.
   glm::vec2 to_local(glm::vec2 screen_point) const;
 
+  // The text a Tooltip shows while the mouse rests on the control; empty for none.
+  void set_tooltip(std::string text) { tooltip_ = std::move(text); }
+  const std::string& tooltip() const { return tooltip_; }
+
   // Keyboard focus: the tree gives keys and typed text to the focused control.
   void grab_focus();
   void release_focus();
@@ -169,6 +173,7 @@ class Control : public Node {
   bool clip_contents_ = false;
   MouseFilter mouse_filter_ = MouseFilter::Stop;
   int z_index_ = 0;
+  std::string tooltip_;
   bool redraw_pending_ = true;
   RecordingCanvas recording_;
   mutable glm::vec2 minimum_cache_{0.0f};
