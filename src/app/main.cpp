@@ -20,6 +20,7 @@
 #include "shell/frame_painter.h"
 #include "shell/root.h"
 #include "shell/start_options.h"
+#include "world/vfx.h"
 #include "world/world.h"
 
 namespace {
@@ -68,6 +69,7 @@ quarn::ShellParts make_parts() {
   quarn::ShellParts parts;
   parts.make_net = [] { return std::make_unique<quarn::Net>(); };
   parts.make_world = [] { return std::make_unique<quarn::World>(); };
+  parts.make_effects = [] { return std::make_unique<quarn::Vfx>(); };
   parts.make_hud = [] { return std::make_unique<quarn::Hud>(); };
   parts.make_unit_models = [] { return std::make_unique<quarn::UnitMesh>(); };
   parts.run_simtest = quarn::run_simtest;
