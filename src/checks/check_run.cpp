@@ -13,6 +13,7 @@
 #include "checks/air_check.h"
 #include "checks/check_session.h"
 #include "checks/ew_check.h"
+#include "checks/map_check.h"
 #include "checks/rule_check.h"
 #include "checks/soak_check.h"
 #include "checks/support_check.h"
@@ -27,6 +28,7 @@ namespace {
 
 // In the order in which the options take precedence when several are given.
 constexpr std::array kRuns = {
+    CheckRun{"--maptest", "MAPTEST", 1, run_maptest},
     CheckRun{"--soaktest", "SOAKTEST", 4, run_soaktest},
     CheckRun{"--ruletest", "RULETEST", RuleCheck::CHECKS, [](CheckSession& session) { RuleCheck(session).run(); }},
     CheckRun{"--supporttest", "SUPPORTTEST", 61, run_supporttest},
