@@ -25,17 +25,12 @@ namespace {
 
 constexpr double SCALE = 3.2;
 
-// The roster rows whose family has a builder.
-const std::vector<UnitType>& built_types() {
+// The roster rows.
+const std::vector<UnitType>& roster_types() {
   static const std::vector<UnitType> types = [] {
-    std::vector<UnitType> found;
     std::string error;
     auto rows = read_roster(data_path("data/roster.json"), &error);
-    if (!rows) return found;
-    for (const UnitType& type : *rows) {
-      if (UnitModels::base_builder(type).run) found.push_back(type);
-    }
-    return found;
+    return rows ? std::move(*rows) : std::vector<UnitType>{};
   }();
   return types;
 }
@@ -61,8 +56,21 @@ const Mesh* first_mesh(const Node& node) {
   return nullptr;
 }
 
+// The roster's ground vehicles: neither flying nor on foot.
+const std::vector<UnitType>& ground_types() {
+  static const std::vector<UnitType> types = [] {
+    std::vector<UnitType> found;
+    for (const UnitType& type : roster_types()) {
+      const std::unique_ptr<UnitModel> model = UnitModels::build(type, SCALE);
+      if (!model->is_air && !model->is_inf) found.push_back(type);
+    }
+    return found;
+  }();
+  return types;
+}
+
 const UnitType* type_of(std::string_view id) {
-  for (const UnitType& type : built_types()) {
+  for (const UnitType& type : roster_types()) {
     if (type.id == id) return &type;
   }
   return nullptr;
@@ -71,11 +79,11 @@ const UnitType* type_of(std::string_view id) {
 // A fresh template each iteration: every scale snaps to a key of its own.
 void BM_TemplateBuild(benchmark::State& state) {
   const auto index = static_cast<std::size_t>(state.range(0));
-  if (index >= built_types().size()) {
-    state.SkipWithError("no such built roster type");
+  if (index >= roster_types().size()) {
+    state.SkipWithError("no such roster type");
     return;
   }
-  const UnitType& type = built_types()[index];
+  const UnitType& type = roster_types()[index];
   state.SetLabel(type.id);
   double scale = SCALE + 0.5;
   std::size_t tris = 0;
@@ -87,7 +95,7 @@ void BM_TemplateBuild(benchmark::State& state) {
   }
   state.counters["triangles"] = static_cast<double>(tris);
 }
-BENCHMARK(BM_TemplateBuild)->DenseRange(0, 17)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TemplateBuild)->DenseRange(0, 42)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // 1,000 clones of one cached template, then freeing them all: milliseconds per iteration are
 // microseconds per clone.
@@ -116,9 +124,9 @@ BENCHMARK(BM_CloneAndFree1000)->Unit(benchmark::kMillisecond);
 // The animation of 500 models, one tick.
 void BM_TickView500(benchmark::State& state) {
   std::vector<std::unique_ptr<UnitModelNode>> nodes;
-  const std::vector<UnitType>& types = built_types();
+  const std::vector<UnitType>& types = roster_types();
   if (types.empty()) {
-    state.SkipWithError("no built roster types");
+    state.SkipWithError("no roster types");
     return;
   }
   for (int i = 0; i < 500; ++i) {
@@ -132,7 +140,7 @@ void BM_TickView500(benchmark::State& state) {
 }
 BENCHMARK(BM_TickView500)->Unit(benchmark::kMicrosecond);
 
-// 300 mixed models in a grid at 320 x 180, sun with shadows.
+// 300 mixed ground vehicles in a grid at 320 x 180, sun with shadows.
 void BM_Frame300Mixed(benchmark::State& state) {
   constexpr int WIDTH = 320;
   constexpr int HEIGHT = 180;
@@ -142,7 +150,7 @@ void BM_Frame300Mixed(benchmark::State& state) {
     state.SkipWithError(("no GL context: " + error).c_str());
     return;
   }
-  const std::vector<UnitType>& types = built_types();
+  const std::vector<UnitType>& types = ground_types();
   auto root = std::make_unique<Node3D>("root");
   auto environment = std::make_unique<WorldEnvironment>();
   environment->environment = std::make_shared<Environment>();

@@ -9,17 +9,21 @@
 #include "checks/sim_check.h"
 #include "core/files.h"
 #include "hud/hud.h"
+#include "menu/menu.h"
 #include "models/unit_mesh.h"
 #include "online/net.h"
+#include "online/online_ui.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/mixer.h"
 #include "platform/os.h"
 #include "platform/tree.h"
 #include "platform/ui/canvas_scene.h"
 #include "platform/window.h"
+#include "shell/boot_loading_screen.h"
 #include "shell/frame_painter.h"
 #include "shell/root.h"
 #include "shell/start_options.h"
+#include "shell/studio_splash.h"
 #include "world/vfx.h"
 #include "world/world.h"
 
@@ -68,10 +72,15 @@ std::string usage() {
 quarn::ShellParts make_parts() {
   quarn::ShellParts parts;
   parts.make_net = [] { return std::make_unique<quarn::Net>(); };
+  parts.make_lobby = [] { return std::make_unique<quarn::OnlineUi>(); };
   parts.make_world = [] { return std::make_unique<quarn::World>(); };
   parts.make_effects = [] { return std::make_unique<quarn::Vfx>(); };
   parts.make_hud = [] { return std::make_unique<quarn::Hud>(); };
+  // The battlefield choice gets its world map picker once the shell has one.
+  parts.make_menu = [] { return std::make_unique<quarn::Menu>(quarn::Menu::PickerMaker{}); };
   parts.make_unit_models = [] { return std::make_unique<quarn::UnitMesh>(); };
+  parts.make_loading_screen = [] { return std::make_unique<quarn::BootLoadingScreen>(); };
+  parts.make_splash = [] { return std::make_unique<quarn::StudioSplash>(); };
   parts.run_simtest = quarn::run_simtest;
   return parts;
 }

@@ -67,28 +67,28 @@ MountList tank_us() {
 }
 
 MountList ifv_us() {
-  MountList list = {row("roof_mg", "turret", {0.45f, 0.95f, -0.3f}, ROOF_MG)};
-  pair(list, "turret_side_", "turret", {1.05f, 0.45f, 0.0f}, TURRET_SIDE);
-  hull_sides(list, 1.65f, 1.05f, -1.6f, 0.6f);
-  list.push_back(row("front_lower", "hull", {0.0f, 0.7f, 3.3f}, FRONT_LOWER));
-  list.push_back(row("rear_deck", "hull", {0.0f, 2.0f, -2.7f}, DECK));
-  list.push_back(row("roof_lamp", "turret", {-0.7f, 0.95f, 0.5f}, {"roof_lamp", "turret_top"}));
+  MountList list = {row("roof_mg", "turret", {0.35f, 0.78f, -0.35f}, ROOF_MG)};
+  pair(list, "turret_side_", "turret", {0.89f, 0.4f, -0.6f}, TURRET_SIDE);
+  hull_sides(list, 1.73f, 0.7f, -1.6f, 0.6f);
+  list.push_back(row("front_lower", "hull", {0.0f, 0.85f, 3.45f}, FRONT_LOWER));
+  list.push_back(row("rear_deck", "hull", {0.0f, 1.8f, -2.6f}, DECK));
+  list.push_back(row("roof_lamp", "turret", {-0.5f, 0.69f, -0.2f}, {"roof_lamp", "turret_top"}));
   return list;
 }
 
 MountList tank_ru() {
-  MountList list = {row("roof_mg", "turret", {0.45f, 1.05f, -0.1f}, ROOF_MG)};
-  hull_sides(list, 1.72f, 1.1f, -1.6f, 0.4f);
-  list.push_back(row("front_lower", "hull", {0.0f, 0.9f, 3.55f}, FRONT_LOWER));
-  list.push_back(row("rear_deck", "hull", {0.0f, 1.55f, -3.1f}, DECK));
-  list.push_back(row("roof_lamp", "turret", {-0.8f, 0.8f, 0.5f}, {"roof_lamp", "turret_top"}));
+  MountList list = {row("roof_mg", "turret", {-0.55f, 1.08f, -0.2f}, ROOF_MG)};
+  hull_sides(list, 1.725f, 0.85f, -1.6f, 0.4f);
+  list.push_back(row("front_lower", "hull", {0.0f, 0.8f, 3.75f}, FRONT_LOWER));
+  list.push_back(row("rear_deck", "hull", {0.0f, 1.68f, -2.4f}, DECK));
+  list.push_back(row("roof_lamp", "turret", {0.75f, 0.75f, -0.7f}, {"roof_lamp", "turret_top"}));
   return list;
 }
 
 MountList spg_ru() {
-  MountList list = {row("roof_mg", "turret", {0.7f, 1.3f, -0.5f}, {"roof_mg", "roof_gun"})};
-  pair(list, "hull_side_", "hull", {1.65f, 1.05f, -0.8f}, HULL_SIDE);
-  list.push_back(row("front_lower", "hull", {0.0f, 0.8f, 3.5f}, FRONT_LOWER));
+  MountList list = {row("roof_mg", "turret", {0.7f, 1.26f, -0.6f}, {"roof_mg", "roof_gun"})};
+  pair(list, "hull_side_", "hull", {1.725f, 0.85f, -0.8f}, HULL_SIDE);
+  list.push_back(row("front_lower", "hull", {0.0f, 0.85f, 3.66f}, FRONT_LOWER));
   return list;
 }
 
@@ -132,71 +132,73 @@ const std::map<std::string, MountList, std::less<>>& mount_table() {
     t["us_recon"] = ifv_us();
     {
       MountList list;
-      hull_sides(list, 1.42f, 1.45f, -1.8f, 0.6f);
-      list.push_back(row("front_lower", "hull", {0.0f, 0.95f, 3.55f}, FRONT_LOWER));
-      list.push_back(row("rear_deck", "hull", {0.0f, 2.3f, -2.9f}, DECK));
-      list.push_back(row("roof_lamp", "turret", {0.0f, 0.55f, 0.2f}, {"roof_lamp", "turret_top", "roof_sensor"}));
+      hull_sides(list, 1.37f, 1.3f, -1.8f, 0.6f);
+      list.push_back(row("front_lower", "hull", {0.0f, 0.85f, 3.38f}, FRONT_LOWER));
+      list.push_back(row("rear_deck", "hull", {0.0f, 1.78f, -2.0f}, DECK));
+      list.push_back(row("roof_lamp", "turret", {-0.15f, 0.64f, -0.2f}, {"roof_lamp", "turret_top", "roof_sensor"}));
       t["us_apc"] = list;
     }
     {
-      MountList list = {row("roof_mg", "turret", {0.0f, 0.4f, 0.0f}, ROOF_MG)};
-      hull_sides(list, 1.36f, 1.2f, -1.2f, 0.5f);
-      list.push_back(row("front_lower", "hull", {0.0f, 0.7f, 2.5f}, FRONT_LOWER));
-      list.push_back(row("rear_deck", "hull", {0.0f, 1.9f, -1.9f}, DECK));
-      list.push_back(row("roof_lamp", "hull", {-0.8f, 1.95f, 1.5f}, {"roof_lamp", "roof_sensor"}));
+      MountList list = {row("roof_mg", "turret", {0.0f, 0.32f, 0.0f}, ROOF_MG)};
+      hull_sides(list, 1.13f, 1.5f, -1.4f, 0.2f);
+      list.push_back(row("front_lower", "hull", {0.0f, 0.85f, 2.45f}, FRONT_LOWER));
+      list.push_back(row("rear_deck", "hull", {0.0f, 2.14f, -1.7f}, DECK));
+      list.push_back(row("roof_lamp", "hull", {-0.8f, 2.14f, 0.6f}, {"roof_lamp", "roof_sensor"}));
       t["us_apc2"] = list;
     }
     {
-      MountList list = {row("hull_mg", "hull", {0.6f, 1.95f, 0.9f}, {"roof_mg", "roof_gun"})};
-      hull_sides(list, 1.36f, 1.2f, -1.2f, 0.5f);
-      list.push_back(row("front_lower", "hull", {0.0f, 0.7f, 2.5f}, FRONT_LOWER));
-      list.push_back(row("rear_deck", "hull", {0.0f, 1.9f, -1.9f}, DECK));
-      list.push_back(row("roof_lamp", "hull", {-0.8f, 1.95f, 1.5f}, {"roof_lamp", "roof_sensor"}));
+      MountList list = {row("hull_mg", "hull", {0.6f, 2.14f, 1.0f}, {"roof_mg", "roof_gun"})};
+      hull_sides(list, 1.13f, 1.5f, -1.4f, 0.2f);
+      list.push_back(row("front_lower", "hull", {0.0f, 0.85f, 2.45f}, FRONT_LOWER));
+      list.push_back(row("rear_deck", "hull", {0.0f, 2.14f, -1.9f}, DECK));
+      list.push_back(row("roof_lamp", "hull", {-0.8f, 2.14f, 0.6f}, {"roof_lamp", "roof_sensor"}));
       t["us_atv"] = list;
     }
     {
-      MountList list = {row("roof_mg", "turret", {0.6f, 1.3f, -0.6f}, ROOF_MG)};
-      pair(list, "turret_side_", "turret", {1.6f, 0.7f, -0.4f}, TURRET_SIDE);
-      hull_sides(list, 1.62f, 1.0f, -1.8f, 0.2f);
-      list.push_back(row("front_lower", "hull", {0.0f, 0.8f, 3.3f}, FRONT_LOWER));
-      list.push_back(row("rear_deck", "hull", {0.0f, 1.75f, -3.0f}, DECK));
-      list.push_back(row("roof_lamp", "turret", {-0.8f, 1.3f, 0.6f}, {"roof_lamp", "turret_top"}));
+      MountList list = {row("roof_mg", "turret", {0.7f, 1.68f, -1.1f}, ROOF_MG)};
+      pair(list, "turret_side_", "turret", {1.42f, 0.5f, -0.4f}, TURRET_SIDE);
+      hull_sides(list, 1.775f, 0.85f, -1.8f, 0.2f);
+      list.push_back(row("front_lower", "hull", {0.0f, 0.95f, 3.78f}, FRONT_LOWER));
+      // The deck mount sits on the front deck, beside the engine grille.
+      list.push_back(row("rear_deck", "hull", {-0.65f, 1.89f, 1.55f}, DECK));
+      list.push_back(row("roof_lamp", "turret", {-0.3f, 1.45f, 0.3f}, {"roof_lamp", "turret_top"}));
       t["us_arty"] = list;
     }
     {
       MountList list = {
-          row("cab_mg", "hull", {0.4f, 3.0f, 2.4f}, {"roof_mg", "roof_gun", "roof_lamp", "roof_sensor", "roof_rack"})};
-      hull_sides(list, 1.22f, 1.2f, -1.6f, 0.4f);
+          row("cab_mg", "hull", {0.4f, 2.6f, 3.0f}, {"roof_mg", "roof_gun", "roof_lamp", "roof_sensor", "roof_rack"})};
+      hull_sides(list, 1.0f, 1.55f, 0.8f, 1.6f);
       t["us_mlrs"] = list;
     }
     {
-      MountList list = {row("roof_aa", "turret", {0.0f, 1.2f, 0.0f}, {"roof_aa", "mast_top", "roof_sensor"})};
-      pair(list, "hull_side_", "hull", {1.1f, 1.0f, 0.8f}, HULL_SIDE);
-      list.push_back(row("front_lower", "hull", {0.0f, 0.55f, 2.45f}, FRONT_LOWER));
-      list.push_back(row("rear_deck", "turret", {0.0f, 0.3f, -0.9f}, DECK));
-      list.push_back(row("roof_lamp", "hull", {-0.6f, 1.9f, 1.0f}, {"roof_lamp", "roof_sensor"}));
+      MountList list = {row("roof_aa", "turret", {0.3f, 0.71f, 0.0f}, {"roof_aa", "mast_top", "roof_sensor"})};
+      pair(list, "hull_side_", "hull", {1.0f, 1.1f, 0.1f}, HULL_SIDE);
+      list.push_back(row("front_lower", "hull", {0.0f, 0.6f, 2.5f}, FRONT_LOWER));
+      list.push_back(row("rear_deck", "turret", {0.0f, 0.71f, -0.5f}, DECK));
+      list.push_back(row("roof_lamp", "hull", {-0.6f, 1.82f, 0.3f}, {"roof_lamp", "roof_sensor"}));
       t["us_aa"] = list;
     }
     {
       MountList list;
-      pair(list, "trailer_side_", "hull", {1.25f, 1.5f, -1.0f}, HULL_SIDE);
-      list.push_back(row("mast_top", "hull", {0.0f, 3.6f, -2.6f}, {"mast_top", "roof_sensor", "roof_lamp"}));
+      pair(list, "trailer_side_", "hull", {0.93f, 1.05f, 0.3f}, HULL_SIDE);
+      // No mast on the launcher trailer: the mast-top mount is the generator's roof.
+      list.push_back(row("mast_top", "hull", {0.3f, 1.98f, 3.0f}, {"mast_top", "roof_sensor", "roof_lamp"}));
       list.push_back(row("trailer_front", "hull", {0.0f, 0.9f, 3.6f}, FRONT_LOWER));
       t["us_sam"] = list;
     }
     {
       MountList list;
-      pair(list, "trailer_side_", "hull", {1.25f, 1.4f, -1.2f}, HULL_SIDE);
-      list.push_back(row("front_lower", "hull", {0.0f, 0.8f, 3.0f}, FRONT_LOWER));
-      list.push_back(row("roof_lamp", "hull", {-0.7f, 2.8f, 1.6f}, {"roof_lamp", "roof_sensor", "mast_top"}));
+      pair(list, "trailer_side_", "hull", {0.89f, 1.04f, 0.6f}, HULL_SIDE);
+      list.push_back(row("front_lower", "hull", {0.0f, 0.84f, 2.8f}, FRONT_LOWER));
+      list.push_back(row("roof_lamp", "hull", {0.35f, 1.95f, 1.9f}, {"roof_lamp", "roof_sensor", "mast_top"}));
       t["us_cbr"] = list;
     }
     {
       MountList list;
-      pair(list, "hull_side_", "hull", {1.1f, 1.0f, 0.6f}, HULL_SIDE);
-      list.push_back(row("rear_deck", "hull", {0.0f, 1.5f, -1.9f}, DECK));
-      list.push_back(row("roof_lamp", "hull", {-0.6f, 1.95f, 0.6f}, {"roof_lamp", "roof_sensor"}));
-      list.push_back(row("mast_top", "hull", {0.5f, 3.6f, -1.2f}, {"mast_top", "roof_sensor"}));
+      pair(list, "hull_side_", "hull", {1.0f, 1.1f, 0.1f}, HULL_SIDE);
+      list.push_back(row("rear_deck", "hull", {-0.4f, 1.98f, -0.6f}, DECK));
+      list.push_back(row("roof_lamp", "hull", {-0.6f, 1.82f, 0.3f}, {"roof_lamp", "roof_sensor"}));
+      list.push_back(row("mast_top", "hull", {0.0f, 3.69f, -2.04f}, {"mast_top", "roof_sensor"}));
       t["us_ew"] = list;
     }
     t["us_heli"] = attack_heli(true, 0.95f, 1.8f, 1.74f, 0.3f, {0.0f, 3.06f, 0.25f});
@@ -234,26 +236,26 @@ const std::map<std::string, MountList, std::less<>>& mount_table() {
     t["ru_tank"] = tank_ru();
     t["ru_tank2"] = tank_ru();
     {
-      MountList list = {row("roof_mg", "turret", {0.4f, 0.8f, -0.2f}, {"roof_mg", "roof_gun"})};
-      pair(list, "hull_side_", "hull", {1.6f, 1.05f, -0.5f}, HULL_SIDE);
-      list.push_back(row("front_lower", "hull", {0.0f, 0.7f, 3.4f}, FRONT_LOWER));
-      list.push_back(row("rear_deck", "hull", {0.0f, 1.8f, -2.9f}, DECK));
+      MountList list = {row("roof_mg", "turret", {0.35f, 0.62f, -0.2f}, {"roof_mg", "roof_gun"})};
+      pair(list, "hull_side_", "hull", {1.615f, 0.75f, -0.5f}, HULL_SIDE);
+      list.push_back(row("front_lower", "hull", {0.0f, 0.8f, 3.38f}, FRONT_LOWER));
+      list.push_back(row("rear_deck", "hull", {0.0f, 1.66f, -2.4f}, DECK));
       t["ru_ifv"] = list;
     }
     {
       MountList list;
-      pair(list, "hull_side_", "hull", {1.45f, 1.4f, -0.5f}, HULL_SIDE);
-      list.push_back(row("roof_lamp", "hull", {-0.6f, 2.3f, 1.6f}, {"roof_lamp", "roof_sensor", "rear_deck", "deck"}));
+      pair(list, "hull_side_", "hull", {1.02f, 1.3f, -0.5f}, HULL_SIDE);
+      list.push_back(row("roof_lamp", "hull", {-0.55f, 1.66f, 1.6f}, {"roof_lamp", "roof_sensor", "rear_deck", "deck"}));
       t["ru_apc"] = list;
     }
-    t["ru_apc2"] = sides_and_deck_ru(1.43f, 1.0f, -0.5f, 1.7f, -2.6f);
+    t["ru_apc2"] = sides_and_deck_ru(1.13f, 1.3f, -0.5f, 1.96f, -1.5f);
     t["ru_arty"] = spg_ru();
     t["ru_spg"] = spg_ru();
-    t["ru_mlrs"] = cab_and_sides_ru({0.4f, 3.0f, 4.0f}, 1.5f, 1.4f, -1.0f);
-    t["ru_aa"] = sides_and_deck_ru(1.6f, 1.1f, -0.5f, 1.9f, -3.0f);
-    t["ru_spaa"] = cab_and_sides_ru({0.4f, 3.1f, 3.4f}, 1.4f, 1.3f, -0.8f);
-    t["ru_cbr"] = sides_and_deck_ru(1.45f, 1.3f, -0.6f, 2.0f, -2.8f);
-    t["ru_ew"] = sides_and_deck_ru(1.45f, 1.3f, -0.6f, 2.0f, -2.8f);
+    t["ru_mlrs"] = cab_and_sides_ru({0.4f, 2.46f, 2.7f}, 1.0f, 1.55f, 0.9f);
+    t["ru_aa"] = sides_and_deck_ru(1.7f, 0.8f, -0.5f, 1.76f, -2.5f);
+    t["ru_spaa"] = cab_and_sides_ru({0.4f, 2.5f, 3.0f}, 1.0f, 1.4f, 1.1f);
+    t["ru_cbr"] = sides_and_deck_ru(1.11f, 1.6f, -2.4f, 2.24f, -0.8f);
+    t["ru_ew"] = sides_and_deck_ru(1.135f, 1.5f, -2.6f, 2.69f, -2.9f);
     t["ru_heli"] = attack_heli(false, 0.95f, 1.75f, 1.7f, 0.3f, {0.0f, 3.02f, 0.22f});
     t["ru_heli2"] = attack_heli(false, 1.05f, 1.95f, 1.75f, 0.3f, {0.0f, 3.8f, 0.15f});
     return t;

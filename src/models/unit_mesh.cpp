@@ -36,9 +36,7 @@ double UnitMesh::radius_of(const UnitType& t) const {
 }
 
 std::unique_ptr<ModelNode> UnitMesh::model_holder(const UnitType& t) {
-  std::unique_ptr<UnitModel> model = UnitModels::build(t, us_);
-  if (!model) return nullptr;
-  return std::make_unique<UnitModelNode>(std::move(model));
+  return std::make_unique<UnitModelNode>(UnitModels::build(t, us_));
 }
 
 std::shared_ptr<ModelMesh> UnitMesh::mesh_for(const UnitType& t) {

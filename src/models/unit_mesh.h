@@ -29,8 +29,7 @@ class UnitMesh : public UnitModelFactory {
 
   // max(w, d) x US x 0.32; a missing (or non-positive) w or d counts as 9, a non-positive US as 3.2.
   double radius_of(const UnitType& t) const;
-  // A new model node of the type, its own to place, scale and free; nothing for a family whose
-  // builder is not written yet (the battle then shows the type's silhouette from mesh_for).
+  // A new model node of the type, its own to place, scale and free; never nothing.
   std::unique_ptr<ModelNode> model_holder(const UnitType& t) override;
   // The box-only silhouette of the type, built once per type id and kept for the process.
   std::shared_ptr<ModelMesh> mesh_for(const UnitType& t) override;

@@ -92,27 +92,35 @@ UnitModels::Builder UnitModels::base_builder(const UnitType& t) {
   const std::string arch = t.arch.value_or("inf");
   const std::string& id = t.id;
   const bool ru = id.starts_with("ru");
-  // The families whose builders are not written yet are named without a routine.
-  const auto named = [](std::string name) { return Builder{std::move(name), {}}; };
-  if (arch == "tank") return named(ru ? "_tank_ru" : "_tank_us");
-  if (arch == "ifv") return named(id == "ru_ifv" || id == "ru_atv" ? "_bmp3" : "_bradley");
+  // A builder given a flag of its own.
+  using Flagged = void (*)(UnitModel&, Node3D&, const glm::vec4&, bool);
+  const auto flagged = [](std::string name, Flagged run, bool flag) {
+    return Builder{std::move(name), [run, flag](UnitModel& root, Node3D& content, const glm::vec4& base) {
+                     run(root, content, base, flag);
+                   }};
+  };
+  if (arch == "tank") return ru ? flagged("_tank_ru", _tank_ru, id == "ru_tank") : flagged("_tank_us", _tank_us, id == "us_tank2");
+  if (arch == "ifv") {
+    if (id == "ru_ifv" || id == "ru_atv") return {"_bmp3", _bmp3};
+    return flagged("_bradley", _bradley, id == "us_recon");
+  }
   if (arch == "apc") {
-    if (id == "us_apc") return named("_stryker");
-    if (id == "ru_apc") return named("_btr82");
-    if (id == "ru_apc2") return named("_mtlb");
-    return named("_m113");
+    if (id == "us_apc") return {"_stryker", _stryker};
+    if (id == "ru_apc") return {"_btr82", _btr82};
+    if (id == "ru_apc2") return {"_mtlb", _mtlb};
+    return flagged("_m113", _m113, false);
   }
-  if (arch == "atv") return named("_m901");
-  if (arch == "spg") return named(ru ? "_spg_ru" : "_m109");
-  if (arch == "mlrs") return named(id == "ru_mlrs" ? "_bm30" : "_himars");
+  if (arch == "atv") return {"_m901", _m901};
+  if (arch == "spg") return ru ? flagged("_spg_ru", _spg_ru, id == "ru_spg") : Builder{"_m109", _m109};
+  if (arch == "mlrs") return id == "ru_mlrs" ? Builder{"_bm30", _bm30} : Builder{"_himars", _himars};
   if (arch == "aa") {
-    if (id == "us_aa") return named("_avenger");
-    if (id == "ru_aa") return named("_tor");
-    return named("_pantsir");
+    if (id == "us_aa") return {"_avenger", _avenger};
+    if (id == "ru_aa") return {"_tor", _tor};
+    return {"_pantsir", _pantsir};
   }
-  if (arch == "sam") return named("_patriot");
-  if (arch == "radar") return named(ru ? "_radar_ru" : "_tpq53");
-  if (arch == "ew") return named(ru ? "_ew_ru" : "_tlq17");
+  if (arch == "sam") return {"_patriot", _patriot};
+  if (arch == "radar") return ru ? Builder{"_radar_ru", _radar_ru} : Builder{"_tpq53", _tpq53};
+  if (arch == "ew") return ru ? Builder{"_ew_ru", _ew_ru} : Builder{"_tlq17", _tlq17};
   if (arch == "heli") {
     if (id == "us_heli2") return {"_blackhawk", _blackhawk};
     if (id == "ru_heli") return {"_mi28", _mi28};
@@ -132,42 +140,47 @@ UnitModels::Builder UnitModels::base_builder(const UnitType& t) {
 }
 
 std::optional<UnitModels::Detail> UnitModels::detail_routine(std::string_view id) {
+  using Flagged = void (*)(UnitModel&, Node3D&, const glm::vec4&, bool);
+  const auto flagged = [](std::string name, std::string base_builder, Flagged run, bool flag) {
+    return Detail{std::move(name), std::move(base_builder),
+                  [run, flag](UnitModel& root, Node3D& content, const glm::vec4& base) { run(root, content, base, flag); }};
+  };
   const auto squad = [](std::string id_text) {
     return Detail{"_det_inf_extra", "_infantry",
                   [id_text](UnitModel&, Node3D& content, const glm::vec4& base) { _det_inf_extra(content, base, id_text); }};
   };
   static const std::map<std::string, Detail, std::less<>> table = {
-      {"us_tank", {"_det_m1", "_tank_us", {}}},
-      {"us_tank2", {"_det_m1", "_tank_us", {}}},
-      {"us_ifv", {"_det_bradley", "_bradley", {}}},
-      {"us_recon", {"_det_bradley", "_bradley", {}}},
-      {"us_apc", {"_det_stryker", "_stryker", {}}},
-      {"us_apc2", {"_det_m113", "_m113", {}}},
-      {"us_atv", {"_det_m113", "_m901", {}}},
-      {"us_arty", {"_det_m109", "_m109", {}}},
-      {"us_mlrs", {"_det_himars", "_himars", {}}},
-      {"us_aa", {"_det_avenger", "_avenger", {}}},
-      {"us_ew", {"_det_humvee", "_tlq17", {}}},
-      {"us_sam", {"_det_patriot", "_patriot", {}}},
-      {"us_cbr", {"_det_tpq53", "_tpq53", {}}},
+      {"us_tank", flagged("_det_m1", "_tank_us", _det_m1, false)},
+      {"us_tank2", flagged("_det_m1", "_tank_us", _det_m1, true)},
+      {"us_ifv", flagged("_det_bradley", "_bradley", _det_bradley, false)},
+      {"us_recon", flagged("_det_bradley", "_bradley", _det_bradley, true)},
+      {"us_apc", {"_det_stryker", "_stryker", _det_stryker}},
+      {"us_apc2", flagged("_det_m113", "_m113", _det_m113, false)},
+      {"us_atv", flagged("_det_m113", "_m901", _det_m113, true)},
+      {"us_arty", {"_det_m109", "_m109", _det_m109}},
+      {"us_mlrs", {"_det_himars", "_himars", _det_himars}},
+      {"us_aa", {"_det_avenger", "_avenger", _det_avenger}},
+      {"us_ew", {"_det_humvee", "_tlq17", [](UnitModel&, Node3D& content, const glm::vec4& base) { _det_humvee(content, base, "tlq"); }}},
+      {"us_sam", {"_det_patriot", "_patriot", _det_patriot}},
+      {"us_cbr", {"_det_tpq53", "_tpq53", _det_tpq53}},
       {"us_heli", {"_det_apache", "_apache", _det_apache}},
       {"us_heli2", {"_det_blackhawk", "_blackhawk", _det_blackhawk}},
       {"us_a10", {"_det_a10", "_a10", _det_a10}},
       {"us_f35", {"_det_f35", "_f35", _det_f35}},
       {"us_drone", {"_det_mq9", "_mq9", _det_mq9}},
-      {"ru_tank", {"_det_ru_tank", "_tank_ru", {}}},
-      {"ru_tank2", {"_det_ru_tank", "_tank_ru", {}}},
-      {"ru_ifv", {"_det_bmp3", "_bmp3", {}}},
-      {"ru_atv", {"_det_bmp3", "_bmp3", {}}},
-      {"ru_apc", {"_det_btr82", "_btr82", {}}},
-      {"ru_apc2", {"_det_mtlb", "_mtlb", {}}},
-      {"ru_arty", {"_det_spg_ru", "_spg_ru", {}}},
-      {"ru_spg", {"_det_spg_ru", "_spg_ru", {}}},
-      {"ru_mlrs", {"_det_bm30", "_bm30", {}}},
-      {"ru_aa", {"_det_tor", "_tor", {}}},
-      {"ru_spaa", {"_det_pantsir", "_pantsir", {}}},
-      {"ru_cbr", {"_det_radar_ru", "_radar_ru", {}}},
-      {"ru_ew", {"_det_ew_ru", "_ew_ru", {}}},
+      {"ru_tank", flagged("_det_ru_tank", "_tank_ru", _det_ru_tank, true)},
+      {"ru_tank2", flagged("_det_ru_tank", "_tank_ru", _det_ru_tank, false)},
+      {"ru_ifv", {"_det_bmp3", "_bmp3", _det_bmp3}},
+      {"ru_atv", {"_det_bmp3", "_bmp3", _det_bmp3}},
+      {"ru_apc", {"_det_btr82", "_btr82", _det_btr82}},
+      {"ru_apc2", {"_det_mtlb", "_mtlb", _det_mtlb}},
+      {"ru_arty", flagged("_det_spg_ru", "_spg_ru", _det_spg_ru, false)},
+      {"ru_spg", flagged("_det_spg_ru", "_spg_ru", _det_spg_ru, true)},
+      {"ru_mlrs", {"_det_bm30", "_bm30", _det_bm30}},
+      {"ru_aa", {"_det_tor", "_tor", _det_tor}},
+      {"ru_spaa", {"_det_pantsir", "_pantsir", _det_pantsir}},
+      {"ru_cbr", {"_det_radar_ru", "_radar_ru", _det_radar_ru}},
+      {"ru_ew", {"_det_ew_ru", "_ew_ru", _det_ew_ru}},
       {"ru_heli", {"_det_mi28", "_mi28", _det_mi28}},
       {"ru_heli2", {"_det_ka52", "_ka52", _det_ka52}},
       {"ru_su25", {"_det_su25", "_su25", _det_su25}},
@@ -192,7 +205,6 @@ std::unique_ptr<UnitModel> UnitModels::build(const UnitType& t, double us) {
   // gone by the time statics are destroyed.
   static auto& templates = *new std::map<std::string, std::unique_ptr<UnitModel>, std::less<>>;
   const Builder builder = base_builder(t);
-  if (!builder.run) return nullptr;
   std::unique_ptr<UnitModel>& kept = templates[template_key(t, us)];
   if (!kept) kept = _build_template(t, us, builder);
   return _clone_template(*kept);
@@ -214,7 +226,7 @@ std::unique_ptr<UnitModel> UnitModels::_build_template(const UnitType& t, double
     root->is_inf = true;
   }
   builder.run(*root, content, base);
-  if (const auto detail = detail_routine(t.id); detail && detail->run) detail->run(*root, content, base);
+  if (const auto detail = detail_routine(t.id)) detail->run(*root, content, base);
   UnitAccessories::add_mounts(*root, content, t.id);
   _finish(*root, content, t, us);
   UnitAccessories::apply_default(*root);

@@ -26,8 +26,7 @@ class UnitModels {
   static constexpr std::string_view META_KEYS[] = {"type_id",  "base",     "spin_axis",  "spin_speed",   "spin_var",
                                                    "axle_r",   "mount_id", "mount_tags", "mount_parent", "acc_id"};
 
-  // A base builder or detail routine as the dispatch names it; `run` is empty for a family whose
-  // builder does not exist yet.
+  // A base builder or detail routine as the dispatch names it.
   using Routine = std::function<void(UnitModel& root, Node3D& content, const glm::vec4& base)>;
   struct Builder {
     std::string name;
@@ -39,8 +38,7 @@ class UnitModels {
     Routine run;
   };
 
-  // A clone of the template for the type at unit scale `us`, built on first request; nothing for a
-  // family without a builder yet.
+  // A clone of the template for the type at unit scale `us`, built on first request.
   static std::unique_ptr<UnitModel> build(const UnitType& t, double us);
   // The cache key: id, arch, the scale snapped to 0.001, colour, w, h, d, joined with "|".
   static std::string template_key(const UnitType& t, double us);
@@ -99,6 +97,61 @@ class UnitModels {
  private:
   static std::unique_ptr<UnitModel> _build_template(const UnitType& t, double us, const Builder& builder);
   static std::unique_ptr<UnitModel> _clone_template(const UnitModel& source);
+
+  // ---- US tracked armour.
+  static void _tank_us(UnitModel& root, Node3D& content, const glm::vec4& base, bool sepv3);
+  static void _bradley(UnitModel& root, Node3D& content, const glm::vec4& base, bool cav);
+  static void _m113(UnitModel& root, Node3D& content, const glm::vec4& base, bool itv);
+  static void _m901(UnitModel& root, Node3D& content, const glm::vec4& base);
+  static void _det_m1(UnitModel& root, Node3D& content, const glm::vec4& base, bool sepv3);
+  static void _det_bradley(UnitModel& root, Node3D& content, const glm::vec4& base, bool cav);
+  static void _det_m113(UnitModel& root, Node3D& content, const glm::vec4& base, bool itv);
+
+  // ---- US wheeled vehicles.
+  static void _stryker(UnitModel& root, Node3D& content, const glm::vec4& base);
+  // The light four-wheeled chassis; the rear body is 0.75 high whatever `height` says.
+  static void _humvee_chassis(UnitModel& root, Node3D& content, const Palette& P, float length, float z, float height);
+  static void _avenger(UnitModel& root, Node3D& content, const glm::vec4& base);
+  static void _tlq17(UnitModel& root, Node3D& content, const glm::vec4& base);
+  static void _det_stryker(UnitModel& root, Node3D& content, const glm::vec4& base);
+  static void _det_humvee(Node3D& content, const glm::vec4& base, std::string_view variant);
+  static void _det_avenger(UnitModel& root, Node3D& content, const glm::vec4& base);
+
+  // ---- US fire support and sensors.
+  static void _m109(UnitModel& root, Node3D& content, const glm::vec4& base);
+  static void _himars(UnitModel& root, Node3D& content, const glm::vec4& base);
+  static void _patriot(UnitModel& root, Node3D& content, const glm::vec4& base);
+  static void _tpq53(UnitModel& root, Node3D& content, const glm::vec4& base);
+  static void _det_m109(UnitModel& root, Node3D& content, const glm::vec4& base);
+  static void _det_himars(UnitModel& root, Node3D& content, const glm::vec4& base);
+  static void _det_patriot(UnitModel& root, Node3D& content, const glm::vec4& base);
+  static void _det_tpq53(UnitModel& root, Node3D& content, const glm::vec4& base);
+
+  // ---- Russian armour.
+  static void _tank_ru(UnitModel& root, Node3D& content, const glm::vec4& base, bool t90);
+  static void _bmp3(UnitModel& root, Node3D& content, const glm::vec4& base);
+  static void _btr82(UnitModel& root, Node3D& content, const glm::vec4& base);
+  static void _mtlb(UnitModel& root, Node3D& content, const glm::vec4& base);
+  static void _det_ru_tank(UnitModel& root, Node3D& content, const glm::vec4& base, bool t90);
+  static void _det_bmp3(UnitModel& root, Node3D& content, const glm::vec4& base);
+  static void _det_btr82(UnitModel& root, Node3D& content, const glm::vec4& base);
+  static void _det_mtlb(UnitModel& root, Node3D& content, const glm::vec4& base);
+
+  // ---- Russian artillery.
+  static void _spg_ru(UnitModel& root, Node3D& content, const glm::vec4& base, bool msta);
+  static void _bm30(UnitModel& root, Node3D& content, const glm::vec4& base);
+  static void _det_spg_ru(UnitModel& root, Node3D& content, const glm::vec4& base, bool msta);
+  static void _det_bm30(UnitModel& root, Node3D& content, const glm::vec4& base);
+
+  // ---- Russian air defence, radar and electronic warfare.
+  static void _tor(UnitModel& root, Node3D& content, const glm::vec4& base);
+  static void _pantsir(UnitModel& root, Node3D& content, const glm::vec4& base);
+  static void _radar_ru(UnitModel& root, Node3D& content, const glm::vec4& base);
+  static void _ew_ru(UnitModel& root, Node3D& content, const glm::vec4& base);
+  static void _det_tor(UnitModel& root, Node3D& content, const glm::vec4& base);
+  static void _det_pantsir(UnitModel& root, Node3D& content, const glm::vec4& base);
+  static void _det_radar_ru(UnitModel& root, Node3D& content, const glm::vec4& base);
+  static void _det_ew_ru(UnitModel& root, Node3D& content, const glm::vec4& base);
 
   // ---- Helicopters.
   static void _apache(UnitModel& root, Node3D& content, const glm::vec4& base);

@@ -77,8 +77,8 @@ void Root::ready() {
   const std::optional<std::string_view> check = options_.check_option();
   if (check == "--splashtest") {
     kept.splash_shown = true;
-    fmt::print(stderr, "quarn: --splashtest needs the studio splash, which this build does not have yet\n");
-    tree()->quit(2);
+    _splash_test = true;
+    _start_splash_flow();
     return;
   }
   const bool skip_splash = std::exchange(kept.skip_boot_splash, false);

@@ -249,6 +249,12 @@ class Root : public Node3D, public RootService {
   bool _boot_flow_running = false;
   bool _boot_loading_started = false;
   Ref<SplashScreen> _splash;
+  // The splash check: its time stamps (program seconds; 0 = not yet) and whether it is finishing.
+  bool _splash_finishing = false;
+  bool _splash_test = false;
+  double _splash_t0 = 0.0;
+  double _splash_anim_done_at = 0.0;
+  double _splash_loaded_at = 0.0;
   Ref<CanvasLayer> _boot_layer;
   Ref<LoadingScreen> _boot_ui;
   // Every progress step of the boot loading, in order, and the main-thread time of its stages.
@@ -275,6 +281,10 @@ class Root : public Node3D, public RootService {
   void _start_boot_flow(bool with_splash);
   Task _run_boot_flow(bool with_splash);
   Task _run_boot_loading();
+  // root_splash_check.cpp
+  void _start_splash_flow();
+  Task _run_splash_flow();
+  Task _finalize_after_splash();
   void _set_boot_progress(double value, std::string_view text);
   // root_assembly.cpp
   bool _take_map(MapLoad loaded);

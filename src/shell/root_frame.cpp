@@ -29,7 +29,7 @@ const Color RESULT_DIM_GOLD = Color::hex("#c9a227");
 }  // namespace
 
 void Root::process(double delta) {
-  if (_boot_flow_running || !game || simtest) return;
+  if (_boot_flow_running || _splash_active || !game || simtest) return;
   if (battle_intro_t > 0.0 && !menu_active) {
     const bool held = !tree()->touches().empty() || tree()->mouse_button_held();
     battle_intro_t = held ? 0.0 : std::max(0.0, battle_intro_t - delta);

@@ -63,6 +63,21 @@ int local_team_of(const Json& match) {
   return 0;
 }
 
+// What the battle's reader of the record lets through but this client cannot play: team sides other
+// than "us" and "ru", and a seat of its own that is not among the seats. Empty when there is none.
+std::string sides_and_seat_error(const Json& match, const OnlineMatchConfig& config) {
+  if (const Json* list = json_field(match, "team_sides"); list && !list->is_null()) {
+    if (!list->is_array()) return "team_sides is not a list";
+    for (const Json& side : *list) {
+      if (side != "us" && side != "ru") return fmt::format("team side {} is not us or ru", side.dump());
+    }
+  }
+  const bool seated = std::any_of(config.seats.begin(), config.seats.end(),
+                                  [&](const OnlineSeat& seat) { return seat.seat == config.you_seat; });
+  if (!seated) return fmt::format("you_seat {} names no seat", config.you_seat);
+  return {};
+}
+
 }  // namespace
 
 void Root::open_online_lobby(std::string_view action) {
@@ -145,7 +160,8 @@ void Root::_begin_online_match(const Json& match) {
   }
   std::string error;
   std::optional<OnlineMatchConfig> config = parse_online_match_config(record, &error);
-  if (!config) {
+  if (config) error = sides_and_seat_error(match, *config);
+  if (!config || !error.empty()) {
     log_warn("online: the match record cannot start a battle: {}", error);
     if (net) net->ws_send({{"t", "match:leave"}});
     _show_notice_dialog_simple("无法加入对局", "对局数据无效，已退出该对局。");

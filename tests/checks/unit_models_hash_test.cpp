@@ -44,9 +44,9 @@ TEST_F(UnitModelsHashTest, ASeededBattleRunsAlikeWithTheModelsAndWithoutThem) {
   start_advancing_battle(plain, *field_, 20270101, 60);
   start_advancing_battle(modelled, *field_, 20270101, 60);
   ASSERT_EQ(plain.state_hash(), modelled.state_hash());
-  int unit_models = 0;
-  for (const Unit& unit : modelled.units) unit_models += dynamic_cast<UnitModelNode*>(unit.mesh.get()) ? 1 : 0;
-  EXPECT_GT(unit_models, 0);
+  // Every unit, ground vehicles included, gets its procedural model.
+  ASSERT_FALSE(modelled.units.empty());
+  for (const Unit& unit : modelled.units) EXPECT_TRUE(dynamic_cast<UnitModelNode*>(unit.mesh.get())) << unit.type_id;
   for (int step = 0; step < 3000; ++step) {
     // Sorties of both sides, so that aircraft models come and go too.
     if (step == 100) {

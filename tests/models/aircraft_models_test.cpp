@@ -91,15 +91,15 @@ TEST_F(AircraftModelTest, ClearingTheFleetFreesEveryModel) {
   EXPECT_TRUE(second->is_queued_for_deletion());
 }
 
-TEST_F(AircraftModelTest, AFamilyWithoutAModelFliesItsSilhouetteScaled16) {
+TEST_F(AircraftModelTest, AnAircraftOfAGroundFamilyFliesThatFamilysModel) {
   for (UnitType& type : map.roster) {
     if (type.id == "us_a10") type.arch = "radar";
   }
   Aircraft& craft = sortie(0, "us_a10", "cas", 5000, 6000);
-  auto* plain = dynamic_cast<SceneModelNode*>(craft.mesh.get());
-  ASSERT_TRUE(plain && plain->node());
-  EXPECT_EQ(dynamic_cast<UnitModelNode*>(craft.mesh.get()), nullptr);
-  EXPECT_EQ(plain->node()->scale, glm::vec3(1.6f));
+  auto* node = dynamic_cast<UnitModelNode*>(craft.mesh.get());
+  ASSERT_TRUE(node && node->node());
+  EXPECT_TRUE(node->model()->has_turret);
+  EXPECT_EQ(node->node()->scale, glm::vec3(1.15f));
 }
 
 TEST_F(AircraftModelTest, WithoutAWorldNoModelAndNoTrail) {

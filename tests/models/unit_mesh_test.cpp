@@ -64,13 +64,12 @@ TEST(UnitMeshHolder, TheScaleSetsTheSizeOfLaterModels) {
   EXPECT_NEAR(scale_of(*large), 2.0f * scale_of(*small), 1e-4f);
 }
 
-TEST(UnitMeshSilhouettes, EveryFamilyHasOneBuiltOncePerTypeId) {
+TEST(UnitMeshSilhouettes, EveryFamilyHasAModelAndASilhouetteBuiltOncePerTypeId) {
   UnitMesh models;
   for (const char* arch : {"tank", "ifv", "apc", "atv", "spg", "mlrs", "aa", "sam", "radar", "ew", "heli", "jet",
                            "drone", "inf"}) {
     const UnitType type = row(std::string("sil_") + arch, arch);
-    const bool modelled = std::set<std::string>{"heli", "jet", "drone", "inf"}.count(arch) == 1;
-    EXPECT_EQ(models.model_holder(type) != nullptr, modelled) << arch;
+    EXPECT_NE(models.model_holder(type), nullptr) << arch;
     const std::shared_ptr<ModelMesh> mesh = models.mesh_for(type);
     EXPECT_EQ(models.mesh_for(type), mesh) << arch;
     const auto* plain = dynamic_cast<const PlainModelMesh*>(mesh.get());

@@ -140,7 +140,8 @@ const DispatchCase DISPATCH[] = {
     {"xx_jet", "jet", 400, "_f35", "body", false, false, true, false},
     {"ru_scout", "drone", 0, "_orlan", "body", false, false, true, false},
     {"xx_drone", "drone", 200, "_mq9", "body", false, false, true, false},
-    {"us_recon", "recon", 0, "_infantry", "squad", false, false, false, true},
+    // The detail follows the id alone: a Bradley id of another arch gets the Bradley hull detail.
+    {"us_recon", "recon", 0, "_infantry", "squad", true, false, false, true},
     {"ru_recon", "inf", 0, "_infantry", "squad", true, false, false, true},
     {"us_plane", "plane", 0, "_infantry", "squad", false, false, false, true},
     {"us_mg", std::nullopt, 0, "_infantry", "squad", true, false, false, true},
@@ -166,11 +167,12 @@ TEST(TemplateDispatch, ArchThenIdPickTheBuilderAndIdAloneTheDetail) {
   }
 }
 
-TEST(TemplateDispatch, FamiliesWithoutABuilderYetGiveNoModel) {
+TEST(TemplateDispatch, EveryGroundFamilyBuildsAModelWithAHull) {
   for (const char* arch : {"tank", "ifv", "apc", "atv", "spg", "mlrs", "aa", "sam", "radar", "ew"}) {
     const UnitType t = row(std::string("us_") + arch, arch);
-    EXPECT_FALSE(UnitModels::build(t, 3.2)) << arch;
-    EXPECT_FALSE(UnitModels::base_builder(t).name.empty()) << arch;
+    auto model = UnitModels::build(t, 3.2);
+    ASSERT_TRUE(model) << arch;
+    EXPECT_TRUE(has(child_names(content_of(*model)), "hull")) << arch;
   }
 }
 

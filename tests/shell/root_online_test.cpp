@@ -74,6 +74,33 @@ TEST_F(OnlineRootTest, AMatchOnAMapThatIsNotHereIsLeftWithANotice) {
   }
 }
 
+// What this client cannot play is left the same way: with "match:leave", a notice and no battle.
+TEST_F(OnlineRootTest, ARecordThisClientCannotPlayIsLeftWithANotice) {
+  struct Case {
+    const char* name;
+    const char* key;
+    Json value;
+  };
+  const std::vector<Case> cases = {
+      {"a tick too short", "tick_ms", 2},
+      {"another team side", "team_sides", {"us", "cn"}},
+      {"a team side that is no text", "team_sides", {"us", 1}},
+      {"a seat of its own that is not there", "you_seat", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json record = match_record();
+    record[c.key] = c.value;
+    net_->sent.clear();
+    root().start_online_match(record);
+    step();
+    EXPECT_FALSE(root().online_active);
+    EXPECT_FALSE(root().game->online);
+    EXPECT_EQ(net_->sent_of("match:leave").size(), 1u);
+    EXPECT_NE(root().notice_overlay, nullptr);
+  }
+}
+
 TEST_F(OnlineRootTest, FramesReachTheBattleOnlyForItsMatch) {
   struct Case {
     const char* name;

@@ -3,6 +3,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/files.h"
@@ -36,15 +37,29 @@ std::optional<RgbaImage> RgbaImage::load_png(const std::filesystem::path& path) 
   return image;
 }
 
+namespace {
+
+void append_encoded(void* context, void* data, int size) {
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+}  // namespace
+
 Result RgbaImage::save_png(const std::filesystem::path& path) const {
   if (empty()) return Result::failure("图像为空，无法保存");
   std::string encoded;
-  const auto append = [](void* context, void* data, int size) {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
-                                               static_cast<std::size_t>(size));
-  };
-  if (stbi_write_png_to_func(append, &encoded, width_, height_, 4, bytes_.data(), width_ * 4) == 0) {
+  if (stbi_write_png_to_func(append_encoded, &encoded, width_, height_, 4, bytes_.data(), width_ * 4) == 0) {
     return Result::failure("PNG 编码失败");
+  }
+  return write_file_atomic(path, encoded);
+}
+
+Result RgbaImage::save_jpg(const std::filesystem::path& path, int quality) const {
+  if (empty()) return Result::failure("图像为空，无法保存");
+  std::string encoded;
+  if (stbi_write_jpg_to_func(append_encoded, &encoded, width_, height_, 4, bytes_.data(),
+                             std::clamp(quality, 1, 100)) == 0) {
+    return Result::failure("JPEG 编码失败");
   }
   return write_file_atomic(path, encoded);
 }

@@ -19,6 +19,8 @@ class RgbaImage {
 
   static std::optional<RgbaImage> load_png(const std::filesystem::path& path);
   Result save_png(const std::filesystem::path& path) const;
+  // Baseline JPEG of the colour channels (alpha dropped) at `quality` 1..100.
+  Result save_jpg(const std::filesystem::path& path, int quality) const;
 
   int width() const { return width_; }
   int height() const { return height_; }

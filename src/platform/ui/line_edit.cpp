@@ -32,6 +32,18 @@ void LineEdit::set_max_length(std::size_t code_points) {
   set_text(text_);
 }
 
+void LineEdit::set_secret(bool on) {
+  secret_ = on;
+  queue_redraw();
+}
+
+std::string LineEdit::shown_text() const {
+  if (!secret_) return text_;
+  std::string dots;
+  for (std::size_t i = utf8_length(text_); i > 0; --i) dots += "\u2022";
+  return dots;
+}
+
 void LineEdit::set_placeholder(std::string text) {
   placeholder_ = std::move(text);
   queue_redraw();
@@ -99,7 +111,7 @@ void LineEdit::draw(Canvas& canvas) {
   const float text_height = ascent + font_->descent(font_size_);
   const float baseline = std::round(inner.position.y + (inner.size.y - text_height) * 0.5f + ascent);
   const bool empty = text_.empty();
-  const std::string shown = clip_text(*font_, empty ? placeholder_ : text_, font_size_, inner.size.x);
+  const std::string shown = clip_text(*font_, empty ? placeholder_ : shown_text(), font_size_, inner.size.x);
   const float width = font_->string_width(shown, font_size_);
   if (all_selected_ && !empty) {
     canvas.draw_rect({{inner.position.x, baseline - ascent}, {width, text_height}}, {0.4f, 0.5f, 0.8f, 0.5f});

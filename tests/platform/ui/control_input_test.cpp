@@ -7,6 +7,7 @@
 #include "platform/ui/canvas_scene.h"
 #include "platform/ui/h_slider.h"
 #include "platform/ui/line_edit.h"
+#include "platform/ui/recording_canvas.h"
 #include "platform/ui/scroll.h"
 #include "platform/ui/vbox.h"
 
@@ -202,6 +203,19 @@ TEST_F(ControlInput, LineEditKeepsAtMostEighteenCodePoints) {
   EXPECT_FALSE(edit->has_focus());
   type("x");
   EXPECT_EQ(edit->text(), "新");
+}
+
+TEST_F(ControlInput, SecretLineEditDrawsOneDotPerCodePointAndNeverItsText) {
+  auto* edit = add<LineEdit>(*screen, {{100, 100}, {300, 40}});
+  edit->set_secret(true);
+  layout();
+  mouse({200, 120}, true);
+  mouse({200, 120}, false);
+  type("pw 密码");
+  EXPECT_EQ(edit->text(), "pw 密码");
+  RecordingCanvas canvas;
+  edit->draw(canvas);
+  EXPECT_EQ(canvas.texts(), (std::vector<std::string>{"•••••"}));
 }
 
 TEST_F(ControlInput, SliderDragsSnapsAndSetsWithoutSignal) {

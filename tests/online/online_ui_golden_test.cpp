@@ -1,0 +1,84 @@
+// Golden images of the online overlay at 1280 x 720: the login card, and the lobby with its social
+// panel on the friends tab. Both pictures are left in the build folder for a person to look at.
+
+#include "online_ui_fixture.h"
+#include "platform/gl_context.h"
+#include "support/golden_image.h"
+
+namespace quarn::testing_online {
+namespace {
+
+const std::filesystem::path GOLDEN_DIR = std::filesystem::path(QUARN_TEST_SOURCE_DIR) / "tests/online/golden";
+const std::filesystem::path OUT_DIR = QUARN_TEST_OUTPUT_DIR;
+
+class OnlineUiGolden : public OnlineUiTest {
+ protected:
+  // A client that talks to no server, with a fixed address for the login card's last line.
+  OnlineUi& offline_overlay() {
+    NetSettings s = settings("golden");
+    s.base_url = "https://game.example.cn";
+    Net& net = add_client(s);
+    tree_->step(0.0);
+    return overlay(net);
+  }
+  std::optional<RgbaImage> picture() {
+    std::string error;
+    auto image = testing_ui::render_ui(*tree_->root(), {1280, 720}, &error);
+    if (!image) ADD_FAILURE() << "no picture: " << error;
+    return image;
+  }
+  bool has_gl() {
+    std::string error;
+    if (GlContext::create_offscreen(8, 8, &error)) return true;
+    GTEST_LOG_(INFO) << "no offscreen GL: " << error;
+    return false;
+  }
+};
+
+TEST_F(OnlineUiGolden, LoginCard) {
+  if (!has_gl()) GTEST_SKIP() << "no offscreen GL";
+  OnlineUi& ui = offline_overlay();
+  ui.open("");
+  ui.fields["enter_acc"] = "commander_7";
+  ui.fields["enter_pw"] = "secret1";
+  ui._rebuild();
+  auto image = picture();
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(testing_ui::matches_golden(*image, GOLDEN_DIR / "login_card.png", OUT_DIR, "login_card"));
+}
+
+TEST_F(OnlineUiGolden, LobbyWithSocialPanel) {
+  if (!has_gl()) GTEST_SKIP() << "no offscreen GL";
+  OnlineUi& ui = offline_overlay();
+  ui.net->user = UserProfile(Json{{"id", 1},
+                                  {"uid", "100001"},
+                                  {"username", "ann"},
+                                  {"display_name", "安娜"},
+                                  {"rating", 1132},
+                                  {"games", 24},
+                                  {"wins", 15},
+                                  {"losses", 9},
+                                  {"level", 4},
+                                  {"email", "ann@example.cn"},
+                                  {"email_verified", true}});
+  ui.net->logged_in = true;
+  ui.show();
+  ui.mode = OverlayMode::lobby;
+  ui.dm_unread["100003"] = 2;
+  ui.invites_inbox.push_back({{"code", "K7Q2PX"}, {"map", "tokyo"}, {"from", {{"display_name", "鲍勃"}}}});
+  ui.friends_loaded = true;
+  ui.friends_data["friends"] = Json::array({{{"id", 1}, {"user", {{"id", 2}, {"uid", "100002"}, {"display_name", "鲍勃"},
+                                                                    {"rating", 1210}, {"online", true}}}},
+                                            {{"id", 2}, {"user", {{"id", 3}, {"uid", "100003"}, {"display_name", "Chen"},
+                                                                    {"rating", 990}}}}});
+  ui.friends_data["incoming"] = Json::array({{{"id", 3}, {"user", {{"id", 4}, {"uid", "100004"}, {"display_name", "Dana"}}}}});
+  ui.world_unread = 3;
+  ui._rebuild();
+  tree_->step(0.0);
+  auto image = picture();
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(testing_ui::matches_golden(*image, GOLDEN_DIR / "lobby_social.png", OUT_DIR, "lobby_social"));
+}
+
+}  // namespace
+}  // namespace quarn::testing_online
