@@ -25,6 +25,7 @@
 #include "shell/start_options.h"
 #include "shell/studio_splash.h"
 #include "shell/world_map_view.h"
+#include "world/vfx.h"
 #include "world/world.h"
 
 namespace {
@@ -74,6 +75,7 @@ quarn::ShellParts make_parts() {
   parts.make_net = [] { return std::make_unique<quarn::Net>(); };
   parts.make_lobby = [] { return std::make_unique<quarn::OnlineUi>(); };
   parts.make_world = [] { return std::make_unique<quarn::World>(); };
+  parts.make_effects = [] { return std::make_unique<quarn::Vfx>(); };
   parts.make_hud = [] { return std::make_unique<quarn::Hud>(); };
   parts.make_menu = [] {
     return std::make_unique<quarn::Menu>([] { return std::make_unique<quarn::WorldMapView>(); });

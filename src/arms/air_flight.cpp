@@ -205,6 +205,13 @@ void AirOperations::_auto_cm_air(Aircraft& craft, std::string_view seeker) {
   --stock;
   burning = 1.2;
   _cm_floater(craft.x, craft.y, craft.z, ir ? "热焰弹" : "箔条");
+  if (game_->vfx) {
+    if (ir) {
+      game_->vfx->spawn_flare({craft.x, craft.y - 4.0, craft.z});
+    } else {
+      game_->vfx->spawn_chaff({craft.x, craft.y - 3.0, craft.z});
+    }
+  }
   if (_player_ctrl(craft.team)) game_->_sfx("radio", 0.35);
 }
 

@@ -138,6 +138,14 @@ void AirOperations::_auto_cm_heli(Unit* unit, std::string_view seeker) {
   --stock;
   burning = 1.2;
   _cm_floater(unit->x, unit->y, unit->z, ir ? "热焰弹" : "箔条");
+  if (game_->vfx) {
+    const MarkPoint at{unit->x, unit->y + 8.0, unit->z};
+    if (ir) {
+      game_->vfx->spawn_flare(at);
+    } else {
+      game_->vfx->spawn_chaff(at);
+    }
+  }
 }
 
 void AirOperations::_warn_rwr_heli(Unit& unit, std::string_view seeker) {

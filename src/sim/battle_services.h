@@ -64,6 +64,9 @@ class EffectsService {
   // Feeds the next point of a trail; tint "" for the style's own colour.
   virtual void feed_trail(std::string_view /*id*/, const MarkPoint& /*at*/, std::string_view /*style*/,
                           std::string_view /*tint*/) {}
+  // Decoys an aircraft or helicopter releases against an infrared or a radar missile.
+  virtual void spawn_flare(const MarkPoint& /*at*/) {}
+  virtual void spawn_chaff(const MarkPoint& /*at*/) {}
   // One puff of a missile's smoke; kind "aam", "sam" or "arm".
   virtual void spawn_missile_trail(const MarkPoint& /*at*/, std::string_view /*kind*/) {}
   virtual void spawn_smoke_cloud(double /*x*/, double /*z*/, double /*r*/, double /*duration*/) {}

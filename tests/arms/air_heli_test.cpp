@@ -187,6 +187,48 @@ TEST_F(AirHeliTest, HelicopterCountermeasuresOncePerBurnAndNeverBelowZero) {
   EXPECT_EQ(heli.air_chaff, 3) << "the chaff cloud still lasts";
 }
 
+// Where the decoys show: the effects object gets a flare or a chaff cloud at each release only.
+class DecoyLog : public EffectsService {
+ public:
+  void clear_transients() override {}
+  void spawn_explosion(double, double, double, double, std::string_view) override {}
+  void spawn_flare(const MarkPoint& at) override { calls.push_back({"flare", at}); }
+  void spawn_chaff(const MarkPoint& at) override { calls.push_back({"chaff", at}); }
+  std::vector<std::pair<std::string, MarkPoint>> calls;
+};
+
+TEST_F(AirHeliTest, DecoysShowBelowAircraftAndAboveHelicopters) {
+  DecoyLog decoys;
+  game.vfx = &decoys;
+  Unit& heli = spawn("us_heli", 5000, 5000, 0);
+  step();
+  heli.air_flares = 1;
+  heli.air_chaff = 1;
+  air()._auto_cm_heli(&heli, "ir");
+  air()._auto_cm_heli(&heli, "ir");
+  air()._auto_cm_heli(&heli, "radar");
+  Aircraft craft;
+  craft.x = 100;
+  craft.y = 900;
+  craft.z = 200;
+  craft.flares = 1;
+  craft.chaff = 1;
+  air()._auto_cm_air(craft, "ir");
+  air()._auto_cm_air(craft, "radar");
+  game.vfx = nullptr;
+  ASSERT_EQ(decoys.calls.size(), 4u);
+  struct Want {
+    const char* kind;
+    double y;
+  };
+  const Want wants[] = {{"flare", heli.y + 8}, {"chaff", heli.y + 8}, {"flare", 896}, {"chaff", 897}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(decoys.calls[i].first, wants[i].kind) << i;
+    EXPECT_DOUBLE_EQ(decoys.calls[i].second.y, wants[i].y) << i;
+  }
+  EXPECT_DOUBLE_EQ(decoys.calls[2].second.x, 100);
+}
+
 }  // namespace
 
 }  // namespace quarn

@@ -8,13 +8,13 @@
 #include "models/unit_mesh.h"
 #include "models/unit_model_node.h"
 #include "shell/bare_world.h"
-#include "sim/air_arm.h"
 #include "sim/temp_user_dir.h"
 #include "support/legacy_battle.h"
 
 namespace quarn {
 namespace {
 
+using testing_battle::launch_sorties;
 using testing_battle::LegacyField;
 using testing_battle::start_advancing_battle;
 
@@ -28,19 +28,6 @@ class UnitModelsHashTest : public TempUserDirTest {
   }
   std::unique_ptr<LegacyField> field_;
 };
-
-// Sorties of both sides, so that aircraft models come and go too.
-void launch_sorties(Game& game) {
-  game.war_points = 100000;
-  game.team_money[1] = 100000;
-  for (const int team : {0, 1}) {
-    for (const AirOption& option : game.air->get_options(team)) {
-      if (option.loadouts.empty()) continue;
-      game.air->launch(team, option.type_id, option.loadouts.front().id, game.rally.x, game.rally.z);
-      break;
-    }
-  }
-}
 
 TEST_F(UnitModelsHashTest, ASeededBattleRunsAlikeWithTheModelsAndWithoutThem) {
   ArmsFactory arms;
@@ -61,6 +48,7 @@ TEST_F(UnitModelsHashTest, ASeededBattleRunsAlikeWithTheModelsAndWithoutThem) {
   ASSERT_FALSE(modelled.units.empty());
   for (const Unit& unit : modelled.units) EXPECT_TRUE(dynamic_cast<UnitModelNode*>(unit.mesh.get())) << unit.type_id;
   for (int step = 0; step < 3000; ++step) {
+    // Sorties of both sides, so that aircraft models come and go too.
     if (step == 100) {
       launch_sorties(plain);
       launch_sorties(modelled);

@@ -7,6 +7,7 @@
 
 #include "core/files.h"
 #include "core/rng.h"
+#include "sim/air_arm.h"
 #include "sim/cover.h"
 #include "sim/game.h"
 #include "sim/map_data.h"
@@ -54,6 +55,19 @@ inline void start_advancing_battle(Game& game, LegacyField& field, std::uint64_t
   for (Unit& unit : game.units) {
     const GroundPoint goal = Game::_is_attacker(unit.team) ? objective : game.rally;
     game._set_move_target(unit, goal.x, goal.z, 60.0);
+  }
+}
+
+// One sortie of each side's first air option that has a loadout, paid for, from the rally point.
+inline void launch_sorties(Game& game) {
+  game.war_points = 100000;
+  game.team_money[1] = 100000;
+  for (const int team : {0, 1}) {
+    for (const AirOption& option : game.air->get_options(team)) {
+      if (option.loadouts.empty()) continue;
+      game.air->launch(team, option.type_id, option.loadouts.front().id, game.rally.x, game.rally.z);
+      break;
+    }
   }
 }
 

@@ -22,6 +22,18 @@ const char* const GENERATED_FILES[] = {
     "assets/hdri/sunset_in_the_chalk_quarry_1k.hdr",
     "assets/hdri/rogland_clear_night_1k.hdr",
     "assets/hdri/kloofendal_48d_partly_cloudy_puresky_1k.hdr",
+    "assets/vfx/fire.png",
+    "assets/vfx/smoke.png",
+    "assets/vfx/spark.png",
+    "assets/vfx/debris.png",
+    "assets/vfx/dust.png",
+    "assets/vfx/water.png",
+    "assets/vfx/flash.png",
+    "assets/vfx/muzzle.png",
+    "assets/vfx/flare.png",
+    "assets/vfx/ring.png",
+    "assets/vfx/scorch.png",
+    "assets/vfx/crater.png",
 };
 
 TEST(TexgenTest, FreshRunEqualsTheBuildsFilesByteForByte) {

@@ -16,6 +16,7 @@
 #include "core/files.h"
 #include "ground_textures.h"
 #include "sky_model.h"
+#include "vfx_sprites.h"
 #include "world/world_style_tables.h"
 
 namespace fs = std::filesystem;
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
   tile("tex_asphalt.jpg", paint_asphalt);
   tile("tex_dirt.jpg", paint_dirt);
   tile("tex_mask.jpg", paint_ground_mask);
+  for (std::future<bool>& sprite : paint_vfx_sprites(assets / "vfx")) jobs.push_back(std::move(sprite));
   // Each panorama shows the first city and preset (in table order) that names it.
   std::set<std::string> written;
   for (const auto& [city_and_preset, path] : HDRI_SKY) {

@@ -10,6 +10,7 @@ namespace quarn {
 namespace {
 
 constexpr float kPi = 3.14159265f;
+constexpr float kPrewarmStep = 1.0f / 30.0f;
 
 glm::vec3 any_perpendicular(const glm::vec3& axis) {
   const glm::vec3 other = std::fabs(axis.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
@@ -28,6 +29,7 @@ void CpuParticles3D::set_emitting(bool on) {
   if (on) {
     time_ = 0.0f;
     schedule();
+    prewarm_due_ = preprocess > 0.0f;
   }
 }
 
@@ -36,6 +38,7 @@ void CpuParticles3D::restart() {
   emitting_ = true;
   time_ = 0.0f;
   schedule();
+  prewarm_due_ = preprocess > 0.0f;
 }
 
 void CpuParticles3D::schedule() {
@@ -58,9 +61,19 @@ void CpuParticles3D::release(Particle& particle, const glm::mat4& frame) {
   glm::vec3 heading =
       std::cos(tilt) * axis + std::sin(tilt) * (std::cos(turn) * side + std::sin(turn) * other);
   const float speed = initial_velocity_min + (initial_velocity_max - initial_velocity_min) * rng_.randf();
-  glm::vec3 offset{(rng_.randf() * 2.0f - 1.0f) * emission_box_extents.x,
-                   (rng_.randf() * 2.0f - 1.0f) * emission_box_extents.y,
-                   (rng_.randf() * 2.0f - 1.0f) * emission_box_extents.z};
+  glm::vec3 offset{0.0f};
+  if (emission_sphere_radius > 0.0f) {
+    // Uniform in the ball: a direction on the sphere and a radius growing with the cube root.
+    const float cos_polar = rng_.randf() * 2.0f - 1.0f;
+    const float sin_polar = std::sqrt(std::max(0.0f, 1.0f - cos_polar * cos_polar));
+    const float around = 2.0f * kPi * rng_.randf();
+    const float reach = emission_sphere_radius * std::cbrt(rng_.randf());
+    offset = reach * glm::vec3(sin_polar * std::cos(around), cos_polar, sin_polar * std::sin(around));
+  } else {
+    offset = {(rng_.randf() * 2.0f - 1.0f) * emission_box_extents.x,
+              (rng_.randf() * 2.0f - 1.0f) * emission_box_extents.y,
+              (rng_.randf() * 2.0f - 1.0f) * emission_box_extents.z};
+  }
   if (!local_coords) {
     heading = glm::mat3(frame) * heading;
     const float length = glm::length(heading);
@@ -82,6 +95,17 @@ void CpuParticles3D::release(Particle& particle, const glm::mat4& frame) {
 void CpuParticles3D::advance(float delta) {
   if (delta <= 0.0f) return;
   const glm::mat4 frame = global_transform();
+  // The pre-warm runs at the first step after the start, where the emitter now stands.
+  if (prewarm_due_) {
+    prewarm_due_ = false;
+    for (float done = 0.0f; done < preprocess; done += kPrewarmStep) {
+      step(std::min(kPrewarmStep, preprocess - done), frame);
+    }
+  }
+  step(delta, frame);
+}
+
+void CpuParticles3D::step(float delta, const glm::mat4& frame) {
   const float end = time_ + delta;
   for (Particle& particle : particles_) {
     if (particle.alive) {
@@ -165,6 +189,8 @@ std::unique_ptr<Node3D> CpuParticles3D::copy_node() const {
   copy->angular_velocity_min = angular_velocity_min;
   copy->angular_velocity_max = angular_velocity_max;
   copy->emission_box_extents = emission_box_extents;
+  copy->emission_sphere_radius = emission_sphere_radius;
+  copy->preprocess = preprocess;
   copy->mesh = mesh;
   return copy;
 }

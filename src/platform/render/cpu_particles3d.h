@@ -45,6 +45,10 @@ class CpuParticles3D : public GeometryInstance3D {
   float angular_velocity_min = 0.0f;  // degrees per second
   float angular_velocity_max = 0.0f;
   glm::vec3 emission_box_extents{0.0f};  // half sizes; zero emits from a point
+  // Above 0, particles start anywhere inside a sphere of that radius (instead of the box).
+  float emission_sphere_radius = 0.0f;
+  // Seconds the emitter runs ahead when it starts emitting, so that it shows a lived-in state at once.
+  float preprocess = 0.0f;
 
   std::shared_ptr<Mesh> mesh;
 
@@ -77,10 +81,12 @@ class CpuParticles3D : public GeometryInstance3D {
  private:
   void release(Particle& particle, const glm::mat4& frame);
   void schedule();
+  void step(float delta, const glm::mat4& frame);
 
   Rng rng_;
   float time_ = 0.0f;
   bool emitting_ = false;
+  bool prewarm_due_ = false;
   std::vector<Particle> particles_;
   std::shared_ptr<MultiMesh> multimesh_ = std::make_shared<MultiMesh>();
 };

@@ -89,6 +89,47 @@ TEST(CpuParticles, LoopingEmitterKeepsReleasingAndRestartCutsTheBurst) {
   EXPECT_EQ(emitter.alive_count(), 0u);
 }
 
+TEST(CpuParticles, SphereEmissionStartsParticlesInsideTheBallAroundTheEmitter) {
+  auto made = burst(1.0f);
+  CpuParticles3D& emitter = *made;
+  emitter.amount = 200;
+  emitter.initial_velocity_min = emitter.initial_velocity_max = 0.0f;
+  emitter.gravity = {0, 0, 0};
+  emitter.emission_sphere_radius = 5.0f;
+  emitter.position = {100, 0, 0};
+  emitter.restart();
+  emitter.advance(0.01f);
+  int outer = 0;
+  for (const auto& p : emitter.particles()) {
+    const float r = glm::length(p.position - glm::vec3(100, 0, 0));
+    EXPECT_LE(r, 5.0f + 1e-4f);
+    outer += r > 4.0f ? 1 : 0;
+  }
+  // Uniform in volume: about half of them (1 - 0.8^3) lie in the outer fifth of the radius.
+  EXPECT_GT(outer, 60);
+  EXPECT_LT(outer, 140);
+}
+
+TEST(CpuParticles, PreWarmRunsALoopingEmitterAheadAtItsFirstStepOnly) {
+  auto made = burst(0.0f);
+  CpuParticles3D& emitter = *made;
+  emitter.one_shot = false;
+  emitter.gravity = {0, 0, 0};
+  emitter.preprocess = 2.5f;
+  emitter.restart();
+  EXPECT_EQ(emitter.alive_count(), 0u);
+  emitter.advance(0.01f);
+  // A full cycle is alive at once, of every age.
+  EXPECT_EQ(emitter.alive_count(), 10u);
+  float oldest = 0.0f;
+  for (const auto& p : emitter.particles()) oldest = std::max(oldest, p.age);
+  EXPECT_GT(oldest, 0.8f);
+  // Later steps move on by their own time.
+  const float before = emitter.particles()[0].age;
+  emitter.advance(0.01f);
+  EXPECT_NEAR(emitter.particles()[0].age, before + 0.01f, 1e-4f);
+}
+
 TEST(RibbonBuilder, BuildsCameraFacingQuadsOfTheGivenWidths) {
   RibbonBuilder builder;
   const glm::vec3 camera{0, 0, 10};

@@ -1,0 +1,310 @@
+// The pooled primitives every effect is made of: particle bursts, flash sprites, shock rings, short
+// lights, ground decals and tracers.
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+#include "core/files.h"
+#include "platform/render/material.h"
+#include "platform/render/primitive_meshes.h"
+#include "platform/render/texture.h"
+#include "world/vfx.h"
+
+namespace quarn {
+namespace {
+
+constexpr float kHalfTurn = 1.5707963f;
+
+// An unshaded effect material: both faces, no depth writes, no ambient light, no received shadows.
+std::shared_ptr<Material> effect_material(BlendMode blend) {
+  auto material = Material::make_unshaded(blend);
+  material->cull = CullMode::Disabled;
+  material->depth_write = false;
+  material->ambient_light = false;
+  material->receive_shadows = false;
+  return material;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Vfx::_tex(std::string_view name) {
+  const auto found = tex_cache_.find(name);
+  if (found != tex_cache_.end()) return found->second;
+  // A missing image is kept as missing: its materials draw untextured.
+  auto texture = Texture::load(data_path("assets/vfx/" + std::string(name) + ".png"));
+  tex_cache_.emplace(std::string(name), texture);
+  return texture;
+}
+
+std::shared_ptr<Material> Vfx::_mat(std::string_view tex_name, bool additive, float alpha, bool billboard) {
+  const std::string key = fmt::format("{}|{}|{}|{}", tex_name, additive, alpha, billboard);
+  const auto found = mat_cache_.find(key);
+  if (found != mat_cache_.end()) return found->second;
+  auto material = effect_material(additive ? BlendMode::Additive : BlendMode::Alpha);
+  material->albedo_texture = _tex(tex_name);
+  material->albedo = {1.0f, 1.0f, 1.0f, alpha};
+  material->billboard = billboard;
+  mat_cache_.emplace(key, material);
+  return material;
+}
+
+std::shared_ptr<Material> Vfx::_decal_mat(std::string_view tex_name) {
+  const std::string key = "decal_" + std::string(tex_name);
+  const auto found = mat_cache_.find(key);
+  if (found != mat_cache_.end()) return found->second;
+  auto material = effect_material(BlendMode::Alpha);
+  material->albedo_texture = _tex(tex_name);
+  material->albedo = tex_name == "scorch" ? glm::vec4(0.85f, 0.82f, 0.78f, 0.92f) : glm::vec4(0.95f, 0.9f, 0.85f, 0.95f);
+  material->fog = false;
+  material->render_priority = 1;
+  mat_cache_.emplace(key, material);
+  return material;
+}
+
+CpuParticles3D* Vfx::_new_emitter(EmitterKind kind) {
+  const EmitterPreset& preset = emitter_preset(kind);
+  auto made = std::make_unique<CpuParticles3D>();
+  CpuParticles3D& e = *made;
+  e.seed(rng_.next_u32());
+  e.one_shot = true;
+  e.amount = scaled_count(preset.base_count, preset.min_count, p_scale_);
+  e.lifetime = preset.lifetime;
+  e.explosiveness = preset.explosiveness;
+  e.randomness = preset.randomness;
+  e.lifetime_randomness = preset.lifetime_randomness;
+  e.direction = {0.0f, 1.0f, 0.0f};
+  e.spread = preset.spread;
+  e.gravity = {0.0f, preset.acceleration, 0.0f};
+  e.initial_velocity_min = preset.speed_min;
+  e.initial_velocity_max = preset.speed_max;
+  e.scale_min = preset.scale_min;
+  e.scale_max = preset.scale_max;
+  e.scale_curve = Curve(preset.scale_curve);
+  e.color_ramp = ColorRamp(preset.ramp_offsets, preset.ramp_colors);
+  if (preset.random_angle) e.angle_max = 360.0f;
+  e.angular_velocity_min = -preset.spin;
+  e.angular_velocity_max = preset.spin;
+  e.material_override = _mat(preset.image, preset.additive, preset.alpha);
+  e.cast_shadow = false;
+  e.extra_cull_margin = 4000.0f;
+  return add_child(std::move(made));
+}
+
+CpuParticles3D* Vfx::_get_p(EmitterKind kind) {
+  std::vector<CpuParticles3D*>& pool = pools_[static_cast<std::size_t>(kind)];
+  for (CpuParticles3D* emitter : pool) {
+    if (!emitter->is_emitting()) return emitter;
+  }
+  if (pool.size() < emitter_preset(kind).pool_cap) {
+    pool.push_back(_new_emitter(kind));
+    return pool.back();
+  }
+  // Forced reuse cycles through the pool in order.
+  CpuParticles3D* first = pool.front();
+  pool.erase(pool.begin());
+  pool.push_back(first);
+  return first;
+}
+
+void Vfx::_emit(EmitterKind kind, const glm::dvec3& pos, double size) {
+  const EmitterPreset& preset = emitter_preset(kind);
+  CpuParticles3D& e = *_get_p(kind);
+  e.position = glm::vec3(pos);
+  const auto s = static_cast<float>(size);
+  e.scale_min = preset.scale_min * s;
+  e.scale_max = preset.scale_max * s;
+  if (preset.burst_scales_speed) {
+    e.initial_velocity_min = preset.speed_min * s;
+    e.initial_velocity_max = preset.speed_max * s;
+  }
+  if (preset.burst_sets_lifetime) e.lifetime = 2.6f + 1.1f * s;
+  e.set_emitting(false);
+  e.restart();
+}
+
+Node3D* Vfx::_holder(const glm::dvec3& pos, std::string name) {
+  auto made = std::make_unique<Node3D>(std::move(name));
+  made->position = glm::vec3(pos);
+  return add_child(std::move(made));
+}
+
+CpuParticles3D* Vfx::_looping_emitter(Node3D& holder, const LoopingEmitter& spec, double quality) {
+  auto made = std::make_unique<CpuParticles3D>();
+  CpuParticles3D& e = *made;
+  e.seed(rng_.next_u32());
+  e.amount = scaled_count(spec.base_count, spec.min_count, quality);
+  e.lifetime = spec.lifetime;
+  e.preprocess = spec.prewarm;
+  e.randomness = spec.randomness;
+  e.lifetime_randomness = spec.lifetime_randomness;
+  e.emission_sphere_radius = spec.sphere;
+  e.direction = {0.0f, 1.0f, 0.0f};
+  e.spread = spec.spread;
+  e.gravity = spec.acceleration;
+  e.initial_velocity_min = spec.speed_min;
+  e.initial_velocity_max = spec.speed_max;
+  e.scale_min = spec.scale_min;
+  e.scale_max = spec.scale_max;
+  e.scale_curve = Curve(spec.scale_curve);
+  e.color_ramp = ColorRamp(spec.ramp_offsets, spec.ramp_colors);
+  if (spec.random_angle) e.angle_max = 360.0f;
+  e.material_override = _mat(spec.image, spec.additive, spec.alpha);
+  e.cast_shadow = false;
+  e.extra_cull_margin = spec.cull_margin;
+  e.position = {0.0f, spec.height, 0.0f};
+  e.set_emitting(true);
+  return holder.add_child(std::move(made));
+}
+
+void Vfx::_spawn_sprite(const glm::dvec3& pos, double size, glm::vec3 color, double dur, std::string_view tex,
+                        double expand) {
+  Sprite s;
+  if (!sprite_free_.empty()) {
+    s = sprite_free_.back();
+    sprite_free_.pop_back();
+  } else {
+    if (!quad_) quad_ = make_quad_mesh();
+    auto made = std::make_unique<MeshInstance3D>();
+    made->mesh = quad_;
+    made->cast_shadow = false;
+    s.mat = effect_material(BlendMode::Additive);
+    s.mat->billboard = true;
+    s.mat->fog = false;
+    made->material_override = s.mat;
+    s.d = add_child(std::move(made));
+  }
+  s.mat->albedo_texture = _tex(tex);
+  s.mat->albedo = glm::vec4(color, 1.0f);
+  s.d->position = glm::vec3(pos);
+  s.d->scale = glm::vec3(static_cast<float>(size));
+  s.d->show();
+  s.t = 0.0;
+  s.dur = std::max(dur, 0.02);
+  s.s0 = size;
+  s.s1 = size * expand;
+  s.col = color;
+  active_sprites_.push_back(s);
+}
+
+void Vfx::_spawn_ring(const glm::dvec3& pos, double size, double dur) {
+  Ring r;
+  if (!ring_free_.empty()) {
+    r = ring_free_.back();
+    ring_free_.pop_back();
+  } else {
+    if (!quad_) quad_ = make_quad_mesh();
+    auto made = std::make_unique<MeshInstance3D>();
+    made->mesh = quad_;
+    made->cast_shadow = false;
+    made->rotation = {-kHalfTurn, 0.0f, 0.0f};
+    r.mat = effect_material(BlendMode::Additive);
+    r.mat->albedo_texture = _tex("ring");
+    r.mat->fog = false;
+    r.mat->render_priority = 2;
+    made->material_override = r.mat;
+    r.d = add_child(std::move(made));
+  }
+  r.mat->albedo = {1.0f, 0.9f, 0.75f, 0.9f};
+  r.d->position = glm::vec3(glm::dvec3(pos.x, std::max(pos.y - 1.0, _ground_y(pos.x, pos.z) + 0.75), pos.z));
+  r.d->scale = {4.0f, 4.0f, 1.0f};
+  r.d->show();
+  r.t = 0.0;
+  r.dur = std::max(dur, 0.02);
+  r.s0 = 4.0;
+  r.s1 = size;
+  active_rings_.push_back(r);
+}
+
+void Vfx::_spawn_light(const glm::dvec3& pos, glm::vec3 color, double energy, double rng_m, double dur) {
+  if (p_scale_ < 0.4 && light_boost_ <= 1.01) return;
+  Light l;
+  if (!light_free_.empty()) {
+    l = light_free_.back();
+    light_free_.pop_back();
+  } else {
+    // A lit light is never taken over.
+    if (static_cast<int>(active_lights_.size()) >= light_pool_max_) return;
+    auto made = std::make_unique<PointLight3D>();
+    made->attenuation = 1.4f;
+    l.n = add_child(std::move(made));
+  }
+  const double boost = light_boost_;
+  l.e0 = energy * boost;
+  l.t = 0.0;
+  l.dur = dur * (1.0 + (boost - 1.0) * 0.5);
+  l.n->color = color;
+  l.n->energy = static_cast<float>(l.e0);
+  l.n->range = static_cast<float>(rng_m * (1.0 + (boost - 1.0) * 0.55));
+  l.n->position = glm::vec3(pos);
+  l.n->show();
+  active_lights_.push_back(l);
+}
+
+void Vfx::_spawn_decal(const glm::dvec3& pos, double size, std::string_view tex) {
+  if (p_scale_ < 0.4 && decal_nodes_.size() >= LITE_DECALS) return;
+  MeshInstance3D* slot = nullptr;
+  std::size_t i = 0;
+  if (decal_nodes_.size() < MAX_DECALS) {
+    if (!quad_) quad_ = make_quad_mesh();
+    auto made = std::make_unique<MeshInstance3D>();
+    made->mesh = quad_;
+    made->cast_shadow = false;
+    i = decal_nodes_.size();
+    slot = add_child(std::move(made));
+    decal_nodes_.push_back(slot);
+  } else {
+    i = decal_i_;
+    slot = decal_nodes_[i];
+    decal_i_ = (decal_i_ + 1) % MAX_DECALS;
+  }
+  slot->material_override = _decal_mat(tex);
+  const double height = _ground_y(pos.x, pos.z) + 0.55 + static_cast<double>(i % 5) * 0.02;
+  slot->position = glm::vec3(glm::dvec3(pos.x, height, pos.z));
+  slot->rotation = {-kHalfTurn, static_cast<float>(static_cast<double>((37 * i) % 360) * 0.01745), 0.0f};
+  const double metres = size * (tex == "scorch" ? 22.0 : tex == "crater" ? 26.0 : 10.0);
+  slot->scale = glm::vec3(static_cast<float>(metres), static_cast<float>(metres), 1.0f);
+  slot->show();
+}
+
+void Vfx::spawn_tracer(const MarkPoint& from, const MarkPoint& to, const RgbColor& color, double width) {
+  Tracer* tracer = nullptr;
+  if (tracer_nodes_.size() < MAX_TRACERS) {
+    if (!box_) box_ = make_box_mesh();
+    auto made = std::make_unique<MeshInstance3D>();
+    made->mesh = box_;
+    made->cast_shadow = false;
+    Tracer fresh;
+    fresh.mat = effect_material(BlendMode::Additive);
+    fresh.mat->fog = false;
+    made->material_override = fresh.mat;
+    fresh.d = add_child(std::move(made));
+    fresh.d->hide();
+    tracer_nodes_.push_back(fresh);
+    tracer = &tracer_nodes_.back();
+  } else {
+    tracer = &tracer_nodes_[tracer_i_];
+    tracer_i_ = (tracer_i_ + 1) % MAX_TRACERS;
+  }
+  const glm::dvec3 a{from.x, from.y, from.z};
+  const glm::dvec3 b{to.x, to.y, to.z};
+  const double length = glm::length(b - a);
+  if (length < 1.0) return;
+  // The box's z axis runs from a to b.
+  const glm::dvec3 along = (b - a) / length;
+  const glm::dvec3 helper = std::abs(along.y) < 0.99 ? glm::dvec3(0, 1, 0) : glm::dvec3(1, 0, 0);
+  const glm::dvec3 side = glm::normalize(glm::cross(helper, along));
+  const glm::dvec3 up = glm::cross(along, side);
+  const double thick = 1.1 * width;
+  glm::mat4 m(1.0f);
+  m[0] = glm::vec4(glm::vec3(side * thick), 0.0f);
+  m[1] = glm::vec4(glm::vec3(up * thick), 0.0f);
+  m[2] = glm::vec4(glm::vec3(along * length), 0.0f);
+  m[3] = glm::vec4(glm::vec3((a + b) * 0.5), 1.0f);
+  tracer->d->set_transform(m);
+  tracer->mat->albedo = {static_cast<float>(color.r), static_cast<float>(color.g), static_cast<float>(color.b), 0.9f};
+  tracer->d->show();
+  tracer->t = 0.0;
+  tracer->life = 0.12;
+}
+
+}  // namespace quarn
