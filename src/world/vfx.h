@@ -12,7 +12,9 @@
 #include "platform/ref.h"
 #include "platform/render/cpu_particles3d.h"
 #include "platform/render/mesh_instance3d.h"
+#include "platform/render/multi_mesh_instance3d.h"
 #include "platform/render/point_light3d.h"
+#include "platform/render/ribbon_builder.h"
 #include "shell/shell_effects.h"
 #include "world/vfx_tables.h"
 
@@ -37,22 +39,27 @@ class Vfx : public ShellEffects {
   static constexpr std::size_t MAX_BURNS = 16;
   static constexpr std::size_t MAX_WRECKS = 10;
 
+  // Flash sprites, shock rings, decals and tracers are drawn as instances of one batch per material;
+  // their records hold what is drawn.
   struct Sprite {
-    MeshInstance3D* d = nullptr;
-    std::shared_ptr<Material> mat;
+    std::size_t batch = 0;  // of the sprite's image
+    glm::vec3 pos{0.0f};
     double t = 0.0;
     double dur = 0.02;
     double s0 = 1.0;
     double s1 = 1.0;
     glm::vec3 col{1.0f};
+    double size = 1.0;   // now
+    float alpha = 1.0f;  // now
   };
   struct Ring {
-    MeshInstance3D* d = nullptr;
-    std::shared_ptr<Material> mat;
+    glm::vec3 pos{0.0f};
     double t = 0.0;
     double dur = 0.4;
     double s0 = 4.0;
     double s1 = 4.0;
+    double size = 4.0;   // diameter now
+    float alpha = 0.9f;  // now
   };
   struct Light {
     PointLight3D* n = nullptr;
@@ -60,11 +67,18 @@ class Vfx : public ShellEffects {
     double dur = 0.28;
     double e0 = 0.0;
   };
+  struct Decal {
+    std::size_t batch = 0;  // of the decal's image
+    glm::vec3 pos{0.0f};
+    float turn = 0.0f;  // about the vertical, radians
+    float size = 1.0f;  // metres square
+    bool shown = false;
+  };
   struct Tracer {
-    MeshInstance3D* d = nullptr;
-    std::shared_ptr<Material> mat;
+    glm::mat4 transform{1.0f};  // of the unit box
+    glm::vec4 color{1.0f};
     double t = 0.0;
-    double life = 0.0;
+    double life = 0.0;  // 0 when idle
   };
   // A smoke screen or a ground cloud.
   struct Smoke {
@@ -94,6 +108,10 @@ class Vfx : public ShellEffects {
     double dur = 3.0;
     double base = 0.0;
     double spark_t = 0.0;
+  };
+  struct ImageBatch {
+    std::string image;
+    MultiMeshInstance3D* node = nullptr;
   };
   struct TrailPoint {
     glm::dvec3 p{0.0};
@@ -151,7 +169,8 @@ class Vfx : public ShellEffects {
 
   // ---- Trails (vfx_trails.cpp).
   // tint: "" or "#rrggbb".
-  void feed_trail(std::string_view id, const MarkPoint& at, std::string_view style, std::string_view tint) override;
+  void feed_trail(std::string_view id, const MarkPoint& at, std::string_view style,
+                  std::string_view tint) override;
   void trail_point(std::string_view id, const glm::dvec3& pos, std::string_view kind = "aam",
                    glm::vec4 tint = glm::vec4(0.0f));
   void spawn_shell_trail(const glm::dvec3& pos);
@@ -180,13 +199,21 @@ class Vfx : public ShellEffects {
   double light_boost() const { return light_boost_; }
   int light_pool_max() const { return light_pool_max_; }
   double time() const { return time_; }
-  const std::vector<CpuParticles3D*>& pool(EmitterKind kind) const { return pools_[static_cast<std::size_t>(kind)]; }
+  const std::vector<CpuParticles3D*>& pool(EmitterKind kind) const {
+    return pools_[static_cast<std::size_t>(kind)];
+  }
   const std::vector<Sprite>& active_sprites() const { return active_sprites_; }
   const std::vector<Ring>& active_rings() const { return active_rings_; }
   const std::vector<Light>& active_lights() const { return active_lights_; }
   std::size_t light_count() const { return active_lights_.size() + light_free_.size(); }
-  const std::vector<MeshInstance3D*>& decal_nodes() const { return decal_nodes_; }
+  const std::vector<Decal>& decal_nodes() const { return decal_nodes_; }
   const std::vector<Tracer>& tracer_nodes() const { return tracer_nodes_; }
+  // What the batches draw (null before their first instance): the sprites or decals of an image, the
+  // rings, the tracers.
+  const MultiMesh* sprite_batch(std::string_view image) const;
+  const MultiMesh* decal_batch(std::string_view image) const;
+  const MultiMesh* ring_batch() const { return ring_batch_ ? ring_batch_->multimesh.get() : nullptr; }
+  const MultiMesh* tracer_batch() const { return tracer_batch_ ? tracer_batch_->multimesh.get() : nullptr; }
   const std::vector<Smoke>& smoke_nodes() const { return smoke_nodes_; }
   const std::vector<Burn>& burn_nodes() const { return burn_nodes_; }
   const std::vector<Wreck>& wreck_nodes() const { return wreck_nodes_; }
@@ -220,8 +247,19 @@ class Vfx : public ShellEffects {
   void _expire_fires_and_wrecks();
   // primitives
   std::shared_ptr<Texture> _tex(std::string_view name);
-  std::shared_ptr<Material> _mat(std::string_view tex_name, bool additive, float alpha = 1.0f, bool billboard = true);
+  std::shared_ptr<Material> _mat(std::string_view tex_name, bool additive, float alpha = 1.0f,
+                                 bool billboard = true);
   std::shared_ptr<Material> _decal_mat(std::string_view tex_name);
+  // A batch node drawing instances of `mesh` with `material`, empty at first.
+  MultiMeshInstance3D* _batch(const std::shared_ptr<Mesh>& mesh, std::shared_ptr<Material> material,
+                              std::string name);
+  // The index of an image's sprite or decal batch, made the first time.
+  std::size_t _image_batch(std::string_view image, bool decal);
+  // Refill the batches from the records.
+  void _draw_sprites();
+  void _draw_rings();
+  void _draw_decals();
+  void _draw_tracers();
   CpuParticles3D* _new_emitter(EmitterKind kind);
   CpuParticles3D* _get_p(EmitterKind kind);
   void _emit(EmitterKind kind, const glm::dvec3& pos, double size = 1.0);
@@ -249,18 +287,19 @@ class Vfx : public ShellEffects {
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> tex_cache_;
   std::map<std::string, std::shared_ptr<Material>, std::less<>> mat_cache_;
   std::shared_ptr<Mesh> quad_;
-  std::shared_ptr<Mesh> box_;
   std::vector<CpuParticles3D*> pools_[EMITTER_KINDS.size()];
   std::vector<Sprite> active_sprites_;
-  std::vector<Sprite> sprite_free_;
+  std::vector<ImageBatch> sprite_batches_;
   std::vector<Ring> active_rings_;
-  std::vector<Ring> ring_free_;
+  MultiMeshInstance3D* ring_batch_ = nullptr;
   std::vector<Light> active_lights_;
   std::vector<Light> light_free_;
-  std::vector<MeshInstance3D*> decal_nodes_;
+  std::vector<Decal> decal_nodes_;
+  std::vector<ImageBatch> decal_batches_;
   std::size_t decal_i_ = 0;
   std::vector<Tracer> tracer_nodes_;
   std::size_t tracer_i_ = 0;
+  MultiMeshInstance3D* tracer_batch_ = nullptr;
   std::vector<Smoke> smoke_nodes_;
   std::vector<Burn> burn_nodes_;
   std::vector<Wreck> wreck_nodes_;
@@ -275,6 +314,9 @@ class Vfx : public ShellEffects {
   std::map<std::string, Trail, std::less<>> trails_;
   MeshInstance3D* trail_add_mi_ = nullptr;
   MeshInstance3D* trail_smoke_mi_ = nullptr;
+  // Kept across frames: they reuse the ribbons' storage.
+  RibbonBuilder trail_cores_;
+  RibbonBuilder trail_smokes_;
   bool trail_had_ = false;
   std::uint64_t trail_rebuilds_ = 0;
 };
