@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,7 @@ class Vfx : public ShellEffects {
     Ref<Node3D> n;
     double expire = 0.0;
   };
+  // A building fire (keyed by its building) or a burning wreck (no key).
   struct Burn {
     Ref<Node3D> n;
     double expire = 0.0;
@@ -92,12 +94,7 @@ class Vfx : public ShellEffects {
     PointLight3D* light = nullptr;
     double e0 = 0.0;
   };
-  struct Wreck {
-    Ref<Node3D> n;
-    double expire = 0.0;
-    PointLight3D* light = nullptr;
-    double e0 = 0.0;
-  };
+  using Wreck = Burn;
   struct IllumFlare {
     Ref<Node3D> node;
     PointLight3D* light = nullptr;
@@ -140,10 +137,10 @@ class Vfx : public ShellEffects {
     float speed_max = 0.0f;
     float scale_min = 1.0f;
     float scale_max = 1.0f;
-    std::vector<std::pair<float, float>> scale_curve;
-    std::vector<float> ramp_offsets;
-    std::vector<glm::vec4> ramp_colors;
-    std::string_view image;
+    std::vector<std::pair<float, float>> scale_curve{};
+    std::vector<float> ramp_offsets{};
+    std::vector<glm::vec4> ramp_colors{};
+    std::string_view image{};
     bool additive = false;
     float alpha = 1.0f;
     bool random_angle = false;
@@ -260,6 +257,9 @@ class Vfx : public ShellEffects {
   void _draw_rings();
   void _draw_decals();
   void _draw_tracers();
+  // What pooled and looping emitters share, from a preset or a layer, seeded from the node's generator.
+  template <typename Spec>
+  std::unique_ptr<CpuParticles3D> _emitter_of(const Spec& spec, double quality);
   CpuParticles3D* _new_emitter(EmitterKind kind);
   CpuParticles3D* _get_p(EmitterKind kind);
   void _emit(EmitterKind kind, const glm::dvec3& pos, double size = 1.0);
@@ -268,16 +268,53 @@ class Vfx : public ShellEffects {
   void _spawn_ring(const glm::dvec3& pos, double size, double dur = 0.4);
   void _spawn_light(const glm::dvec3& pos, glm::vec3 color, double energy, double rng_m, double dur = 0.28);
   void _spawn_decal(const glm::dvec3& pos, double size, std::string_view tex);
-  // A looping emitter under a persistent effect's holder, seeded from the node's generator, emitting.
-  CpuParticles3D* _looping_emitter(Node3D& holder, const LoopingEmitter& spec, double quality);
   // A holder node for a persistent effect at `pos`.
   Node3D* _holder(const glm::dvec3& pos, std::string name);
+  // The looping layers of a persistent effect under its holder, seeded from the node's generator, emitting.
+  void _add_layers(Node3D& holder, std::span<const LoopingEmitter> layers, double quality);
   // trails
   void _ensure_trail_meshes();
   void _update_trail_meshes();
   void _empty_trail_meshes();
-  // destruction
+  // combat and destruction
+  // Smoke screens and ground clouds: slow smoke released inside spheres, opacity 0.9, randomness 0.6 and
+  // 0.3, speeds from 2 m/s, random start angles, at least 6 particles a layer.
+  struct CloudLook {
+    float prewarm = 0.0f;
+    float spread = 0.0f;
+    float rise = 0.0f;  // upward acceleration, m/s²
+    float speed_max = 0.0f;
+    std::vector<std::pair<float, float>> scale_curve{};
+    float cull_margin = 0.0f;
+  };
+  struct CloudLayer {
+    double base_count = 0.0;
+    float lifetime = 0.0f;
+    float sphere = 0.0f;
+    float scale_min = 0.0f;
+    float scale_max = 0.0f;
+    std::string_view image{};
+    float height = 0.0f;
+    std::vector<float> ramp_offsets{};
+    std::vector<glm::vec4> ramp_colors{};
+  };
+  // A cloud recorded in the smoke list until `dur` is over.
+  void _spawn_cloud(const glm::dvec3& pos, std::string name, const CloudLook& look,
+                    std::span<const CloudLayer> layers, double dur);
   void _spawn_ground_cloud(const glm::dvec3& pos, double radius, double dur, bool big);
+  // The light of a fire or wreck, `height` above its holder.
+  struct BlazeLight {
+    float height = 0.0f;
+    glm::vec3 color{1.0f};
+    double energy = 0.0;
+    float range = 0.0f;
+    float attenuation = 1.0f;
+  };
+  // A fire or wreck: the oldest of `list` gives way at `cap`, then a holder with the layers and the light
+  // is recorded until `expire`.
+  void _spawn_blaze(std::vector<Burn>& list, std::size_t cap, const glm::dvec3& pos, std::string name,
+                    std::span<const LoopingEmitter> layers, double quality, const BlazeLight& light,
+                    double expire, std::string_view key);
 
   const Game* game_ = nullptr;
   const ShellWorld* world_ = nullptr;

@@ -64,33 +64,38 @@ std::shared_ptr<Material> Vfx::_decal_mat(std::string_view tex_name) {
   return material;
 }
 
+template <typename Spec>
+std::unique_ptr<CpuParticles3D> Vfx::_emitter_of(const Spec& spec, double quality) {
+  auto e = std::make_unique<CpuParticles3D>();
+  e->seed(rng_.next_u32());
+  e->amount = scaled_count(spec.base_count, spec.min_count, quality);
+  e->lifetime = spec.lifetime;
+  e->randomness = spec.randomness;
+  e->lifetime_randomness = spec.lifetime_randomness;
+  e->direction = {0.0f, 1.0f, 0.0f};
+  e->spread = spec.spread;
+  e->initial_velocity_min = spec.speed_min;
+  e->initial_velocity_max = spec.speed_max;
+  e->scale_min = spec.scale_min;
+  e->scale_max = spec.scale_max;
+  e->scale_curve = Curve(spec.scale_curve);
+  e->color_ramp = ColorRamp(spec.ramp_offsets, spec.ramp_colors);
+  if (spec.random_angle) e->angle_max = 360.0f;
+  e->material_override = _mat(spec.image, spec.additive, spec.alpha);
+  e->cast_shadow = false;
+  return e;
+}
+
 CpuParticles3D* Vfx::_new_emitter(EmitterKind kind) {
   const EmitterPreset& preset = emitter_preset(kind);
-  auto made = std::make_unique<CpuParticles3D>();
-  CpuParticles3D& e = *made;
-  e.seed(rng_.next_u32());
-  e.one_shot = true;
-  e.amount = scaled_count(preset.base_count, preset.min_count, p_scale_);
-  e.lifetime = preset.lifetime;
-  e.explosiveness = preset.explosiveness;
-  e.randomness = preset.randomness;
-  e.lifetime_randomness = preset.lifetime_randomness;
-  e.direction = {0.0f, 1.0f, 0.0f};
-  e.spread = preset.spread;
-  e.gravity = {0.0f, preset.acceleration, 0.0f};
-  e.initial_velocity_min = preset.speed_min;
-  e.initial_velocity_max = preset.speed_max;
-  e.scale_min = preset.scale_min;
-  e.scale_max = preset.scale_max;
-  e.scale_curve = Curve(preset.scale_curve);
-  e.color_ramp = ColorRamp(preset.ramp_offsets, preset.ramp_colors);
-  if (preset.random_angle) e.angle_max = 360.0f;
-  e.angular_velocity_min = -preset.spin;
-  e.angular_velocity_max = preset.spin;
-  e.material_override = _mat(preset.image, preset.additive, preset.alpha);
-  e.cast_shadow = false;
-  e.extra_cull_margin = 4000.0f;
-  return add_child(std::move(made));
+  std::unique_ptr<CpuParticles3D> e = _emitter_of(preset, p_scale_);
+  e->one_shot = true;
+  e->explosiveness = preset.explosiveness;
+  e->gravity = {0.0f, preset.acceleration, 0.0f};
+  e->angular_velocity_min = -preset.spin;
+  e->angular_velocity_max = preset.spin;
+  e->extra_cull_margin = 4000.0f;
+  return add_child(std::move(e));
 }
 
 CpuParticles3D* Vfx::_get_p(EmitterKind kind) {
@@ -131,32 +136,17 @@ Node3D* Vfx::_holder(const glm::dvec3& pos, std::string name) {
   return add_child(std::move(made));
 }
 
-CpuParticles3D* Vfx::_looping_emitter(Node3D& holder, const LoopingEmitter& spec, double quality) {
-  auto made = std::make_unique<CpuParticles3D>();
-  CpuParticles3D& e = *made;
-  e.seed(rng_.next_u32());
-  e.amount = scaled_count(spec.base_count, spec.min_count, quality);
-  e.lifetime = spec.lifetime;
-  e.preprocess = spec.prewarm;
-  e.randomness = spec.randomness;
-  e.lifetime_randomness = spec.lifetime_randomness;
-  e.emission_sphere_radius = spec.sphere;
-  e.direction = {0.0f, 1.0f, 0.0f};
-  e.spread = spec.spread;
-  e.gravity = spec.acceleration;
-  e.initial_velocity_min = spec.speed_min;
-  e.initial_velocity_max = spec.speed_max;
-  e.scale_min = spec.scale_min;
-  e.scale_max = spec.scale_max;
-  e.scale_curve = Curve(spec.scale_curve);
-  e.color_ramp = ColorRamp(spec.ramp_offsets, spec.ramp_colors);
-  if (spec.random_angle) e.angle_max = 360.0f;
-  e.material_override = _mat(spec.image, spec.additive, spec.alpha);
-  e.cast_shadow = false;
-  e.extra_cull_margin = spec.cull_margin;
-  e.position = {0.0f, spec.height, 0.0f};
-  e.set_emitting(true);
-  return holder.add_child(std::move(made));
+void Vfx::_add_layers(Node3D& holder, std::span<const LoopingEmitter> layers, double quality) {
+  for (const LoopingEmitter& spec : layers) {
+    std::unique_ptr<CpuParticles3D> e = _emitter_of(spec, quality);
+    e->preprocess = spec.prewarm;
+    e->emission_sphere_radius = spec.sphere;
+    e->gravity = spec.acceleration;
+    e->extra_cull_margin = spec.cull_margin;
+    e->position = {0.0f, spec.height, 0.0f};
+    e->set_emitting(true);
+    holder.add_child(std::move(e));
+  }
 }
 
 MultiMeshInstance3D* Vfx::_batch(const std::shared_ptr<Mesh>& mesh, std::shared_ptr<Material> material,
@@ -248,6 +238,37 @@ void Vfx::_draw_tracers() {
   for (const Tracer& tracer : tracer_nodes_) {
     if (tracer.life > 0.0) batch.add_instance(tracer.transform, tracer.color);
   }
+}
+
+void Vfx::_spawn_cloud(const glm::dvec3& pos, std::string name, const CloudLook& look,
+                       std::span<const CloudLayer> layers, double dur) {
+  std::vector<LoopingEmitter> specs;
+  for (const CloudLayer& layer : layers) {
+    specs.push_back({.base_count = layer.base_count,
+                     .min_count = 6,
+                     .lifetime = layer.lifetime,
+                     .prewarm = look.prewarm,
+                     .randomness = 0.6f,
+                     .lifetime_randomness = 0.3f,
+                     .sphere = layer.sphere,
+                     .spread = look.spread,
+                     .acceleration = {0.0f, look.rise, 0.0f},
+                     .speed_min = 2.0f,
+                     .speed_max = look.speed_max,
+                     .scale_min = layer.scale_min,
+                     .scale_max = layer.scale_max,
+                     .scale_curve = look.scale_curve,
+                     .ramp_offsets = layer.ramp_offsets,
+                     .ramp_colors = layer.ramp_colors,
+                     .image = layer.image,
+                     .alpha = 0.9f,
+                     .random_angle = true,
+                     .height = layer.height,
+                     .cull_margin = look.cull_margin});
+  }
+  Node3D* holder = _holder(pos, std::move(name));
+  _add_layers(*holder, specs, p_scale_);
+  smoke_nodes_.push_back({holder, time_ + dur});
 }
 
 void Vfx::_spawn_sprite(const glm::dvec3& pos, double size, glm::vec3 color, double dur, std::string_view tex,
