@@ -2,7 +2,9 @@
 // once with the battle moving on between polls, once with nothing changed. Reports the time and the
 // heap allocations of one poll. Then the fire-support list's rebuild over a full set of sources,
 // contacts, missions and log lines (with the texts shaped afresh per rebuild after the first), and the
-// air picture of 24 enemy aircraft over the 300 units.
+// air picture of 24 enemy aircraft over the 300 units. Last, one frame's drawing over the battlefield
+// (300 units, 24 aircraft, 40 missiles, 60 shells, 20 smoke clouds, ten units selected) recorded through
+// a camera over the battle, and one minimap redraw of the same battle.
 #include "hud/hud.h"
 #include "hud/air_visible.h"
 
@@ -18,10 +20,13 @@
 #include "arms/arms_factory.h"
 #include "core/files.h"
 #include "core/temporary_user_dir.h"
+#include "hud/hud_root.h"
+#include "platform/render/camera3d.h"
 #include "platform/text/font.h"
 #include "platform/tree.h"
 #include "platform/ui/canvas_layer.h"
 #include "platform/ui/canvas_scene.h"
+#include "platform/ui/recording_canvas.h"
 #include "platform/ui/vbox.h"
 #include "support/legacy_battle.h"
 
@@ -288,6 +293,122 @@ void BM_AirVisible24Aircraft(benchmark::State& state) {
   state.counters["units"] = static_cast<double>(s.game.units.size());
 }
 BENCHMARK(BM_AirVisible24Aircraft)->Unit(benchmark::kMicrosecond);
+
+// The root as the overlay needs it: present, with a camera target.
+class StillRoot : public quarn::HudRoot {
+ public:
+  void restart_battle() override {}
+  void return_to_menu() override {}
+  bool box_mode() const override { return false; }
+  void set_box_mode(bool /*on*/) override {}
+  const std::map<int, glm::vec2>& touches() const override { return fingers_; }
+  void reset_camera_view() override {}
+  double cam_tx() const override { return 10000.0; }
+  double cam_tz() const override { return 11500.0; }
+  void set_camera_focus(double /*x*/, double /*z*/) override {}
+  void cam_apply_btn(int /*index*/) override {}
+
+ private:
+  std::map<int, glm::vec2> fingers_;
+};
+
+// Air with 24 aircraft of both sides over the battle and 40 missiles flying at them.
+class BusySkies : public EnemySkies {
+ public:
+  const quarn::Aircraft* aircraft_by_id(std::string_view id) const override {
+    for (const quarn::Aircraft& plane : fleet) {
+      if (plane.id == id) return &plane;
+    }
+    return nullptr;
+  }
+  std::vector<const quarn::AirMissile*> missiles() const override {
+    std::vector<const quarn::AirMissile*> list;
+    for (const quarn::AirMissile& missile : flying) list.push_back(&missile);
+    return list;
+  }
+  std::vector<quarn::AirMissile> flying;
+};
+
+// The 300-unit battle with a busy sky, shells and smoke, ten units selected and the camera over it.
+struct OverlayScene {
+  HudScene s;
+  StillRoot root;
+  quarn::Camera3D camera;
+
+  OverlayScene() {
+    auto skies = std::make_unique<BusySkies>();
+    for (int i = 0; i < 24; ++i) {
+      quarn::Aircraft plane;
+      plane.id = fmt::format("AIR{}", i);
+      plane.name = "F-35A";
+      plane.team = i % 2;
+      plane.x = 9000.0 + 90.0 * i;
+      plane.y = 700.0;
+      plane.z = 11000.0 + 40.0 * i;
+      plane.hp = plane.max_hp = 100.0;
+      plane.fuel = plane.max_fuel = 90.0;
+      plane.flare_t = i % 3 == 0 ? 0.6 : 0.0;
+      skies->fleet.push_back(plane);
+    }
+    for (int i = 0; i < 40; ++i) {
+      quarn::AirMissile missile;
+      missile.kind = i % 4 == 0 ? "arm" : "sam";
+      missile.target_kind = "air";
+      missile.target_id = fmt::format("AIR{}", i % 24);
+      missile.x = 9500.0 + 30.0 * i;
+      missile.z = 12000.0;
+      missile.y0 = 60.0;
+      missile.t = 0.1 * i;
+      missile.T = 5.0;
+      skies->flying.push_back(missile);
+    }
+    s.game.air = std::move(skies);
+    for (int i = 0; i < 60; ++i) {
+      quarn::Shell shell;
+      shell.from = {8800.0 + 25.0 * i, 80.0, 12500.0};
+      shell.to = {9800.0 + 10.0 * i, 11200.0};
+      shell.y1 = 40.0;
+      shell.age = 0.05 * i;
+      shell.T = 4.0;
+      shell.apex = 300.0;
+      s.game.shells.push_back(shell);
+    }
+    for (int i = 0; i < 20; ++i) s.game.add_smoke_at(9200.0 + 80.0 * i, 11600.0, 230.0, 20.0);
+    int selected = 0;
+    for (quarn::Unit& unit : s.game.units) {
+      if (unit.dead || unit.team != s.game.player_team || selected == 10) continue;
+      unit.selected = true;
+      ++selected;
+    }
+    s.hud->main_node = &root;
+    s.hud->camera = &camera;
+    const double ground = field().map.gy(10000.0, 11500.0);
+    camera.look_at_from({10000.0f, static_cast<float>(ground + 1400.0), 13000.0f},
+                        {10000.0f, static_cast<float>(ground), 11500.0f});
+  }
+};
+
+// One HUD drawing of the busy battle recorded per iteration, as the control records it on a redraw.
+void record_each(benchmark::State& state, void (Hud::*draw)(quarn::Canvas&)) {
+  if (!field().loaded) {
+    state.SkipWithError(field().loaded.error.c_str());
+    return;
+  }
+  OverlayScene o;
+  quarn::RecordingCanvas canvas;
+  for (auto _ : state) {
+    canvas.clear();
+    (o.s.hud->*draw)(canvas);
+  }
+  state.counters["commands"] = static_cast<double>(canvas.commands().size());
+  state.counters["units"] = static_cast<double>(o.s.game.units.size());
+}
+
+void BM_OverlayFrame(benchmark::State& state) { record_each(state, &Hud::_draw_overlay); }
+BENCHMARK(BM_OverlayFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MinimapRedraw(benchmark::State& state) { record_each(state, &Hud::_draw_minimap); }
+BENCHMARK(BM_MinimapRedraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

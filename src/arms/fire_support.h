@@ -79,7 +79,7 @@ class FireSupport : public FireSupportArm {
   // ---- Supply, illumination, radio log and statistics.
   bool is_near_supply(const Unit* unit) const override;
   bool _near_supply(int team, double x, double z) const;
-  std::vector<GroundPoint> get_supply_points(int team) const override;
+  std::vector<SupplyPoint> get_supply_points(int team) const override;
   void add_illum(double x, double z, double r, double duration) override;
   bool _in_illum(double x, double z) const override;
   std::vector<IllumZone> get_illum_zones() const override;

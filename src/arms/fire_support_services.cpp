@@ -35,12 +35,12 @@ bool FireSupport::is_near_supply(const Unit* unit) const {
   return unit && !unit->dead && _near_supply(unit->team, unit->x, unit->z);
 }
 
-std::vector<GroundPoint> FireSupport::get_supply_points(int team) const {
-  std::vector<GroundPoint> points;
+std::vector<SupplyPoint> FireSupport::get_supply_points(int team) const {
+  std::vector<SupplyPoint> points;
   if (!game_) return points;
-  if (Game::_is_attacker(team)) return {game_->rally};
+  if (Game::_is_attacker(team)) return {{game_->rally.x, game_->rally.z, ATTACKER_SUPPLY_R}};
   for (const Objective& objective : game_->objectives) {
-    if (objective.owner == team) points.push_back({objective.x, objective.z});
+    if (objective.owner == team) points.push_back({objective.x, objective.z, defender_supply_r(objective)});
   }
   return points;
 }

@@ -40,6 +40,9 @@ class Tween;
 class VBox;
 struct Aircraft;
 struct FireMission;
+struct InputEvent;
+class OverlayProjector;
+struct RangeRing;
 struct SupportAssets;
 struct Unit;
 struct UnitType;
@@ -91,6 +94,11 @@ class Hud : public ShellHud {
   std::string _last_hint_text;
   bool tut_skipped = false;
   std::string _tut_last_text;
+  // The map's picture under the minimap; none when the map names none or it does not load.
+  std::shared_ptr<const CanvasTexture> minimap_tex;
+  // The held camera pad button (-1 for none) and the time since it was last applied.
+  int cam_btn_down = -1;
+  double cam_hold_t = 0.0;
 
   // ---- Widgets, built by _build_ui and owned by the tree.
   Panel* info_panel = nullptr;
@@ -279,6 +287,42 @@ class Hud : public ShellHud {
   void _on_air_rtb_selected();
   void _on_air_deselect();
 
+  // ---- Minimap (hud_minimap.cpp).
+  static constexpr double MINIMAP_NO_MAP_SIZE = 20000.0;
+  static constexpr double MINIMAP_FOCUS_EDGE = 50.0;
+  void _load_minimap_texture();
+  void _draw_minimap(Canvas& canvas);
+  void _on_minimap_input(const InputEvent& event);
+  // Moves the camera target to the map point under a minimap pixel, 50 m inside the map.
+  void _minimap_focus(glm::vec2 at);
+  // The map's side in metres (20000 without map data) and the minimap's in pixels, each at least 1.
+  double _minimap_map_size() const;
+  double _minimap_side() const;
+  // The unit while it is one of this battle's live units; null otherwise (emitters, missile targets).
+  const Unit* _live_unit(const Unit* unit) const;
+  // Own and allied jammers always; an enemy one while it is spotted or revealed.
+  bool _jammer_shown(const Unit& unit) const;
+
+  // ---- Drawing over the battlefield (hud_overlay.cpp, hud_overlay_rings.cpp).
+  // Recorded anew every frame; nothing without the battle, the camera or the map data.
+  void draw(Canvas& canvas) override;
+  void _draw_overlay(Canvas& canvas);
+  // The map's height with the point first clamped into the map.
+  double _safe_ground_y(double x, double z) const;
+  // The rings around selected units and jammers this frame, in drawing order.
+  std::vector<RangeRing> _range_rings() const;
+  // Supply circles show for a selected own gun or helicopter, or an armed request from an on-map gun.
+  bool _supply_circles_shown() const;
+
+  // ---- Camera pad (hud_campad.cpp).
+  static constexpr double CAM_REPEAT_S = 0.12;
+  // The pad button under a point in pad pixels, -1 for none.
+  static int _campad_hit(glm::vec2 at);
+  void _on_campad_input(const InputEvent& event);
+  // The held button's repeat, run every frame.
+  void _campad_step(double delta);
+  void _draw_campad(Canvas& canvas);
+
   // ---- Tutorial panel (hud_tutorial.cpp).
   void _update_tutorial_ui();
   void _on_tut_next();
@@ -316,11 +360,28 @@ class Hud : public ShellHud {
   // A panel's "关闭": the click and the closing motion, the top row restyled once it is over.
   void _close_with_motion(Panel& panel);
 
+  // hud_overlay.cpp
+  void _draw_unit_markers(Canvas& canvas, const OverlayProjector& view) const;
+  void _draw_aircraft(Canvas& canvas, const OverlayProjector& view, double t) const;
+  void _draw_heli_countermeasures(Canvas& canvas, const OverlayProjector& view, double t) const;
+  void _draw_missiles(Canvas& canvas, const OverlayProjector& view) const;
+  void _draw_fire_plot(Canvas& canvas, const OverlayProjector& view) const;
+  void _draw_support_marks(Canvas& canvas, const OverlayProjector& view) const;
+  void _draw_ordnance(Canvas& canvas, const OverlayProjector& view) const;
+  // hud_overlay_rings.cpp
+  void _draw_rings(Canvas& canvas, const OverlayProjector& view) const;
+  // A ground circle of `segments` segments, each point at its ground height + 6 m; left out whole
+  // when any point is behind the camera.
+  void _draw_ground_circle(Canvas& canvas, const OverlayProjector& view, double x, double z, double r,
+                           int segments, Color color, float width) const;
+
   // hud_selection.cpp
   void _move_sel_top(float top);
   void _rebuild_action_row_now();
 
   std::unique_ptr<HudRoot> own_root_;
+  std::filesystem::path minimap_tex_path_;
+  bool cam_press_frame_ = false;
   int seen_setup_ = 0;
   float sel_top_target_ = 160.0f;
   Ref<Tween> sel_tween_;

@@ -141,10 +141,14 @@ void Hud::_build_ui() {
   minimap = add_child(std::make_unique<CustomDraw>("Minimap"));
   minimap->set_anchors(1.0f, 1.0f, 1.0f, 1.0f);
   minimap->set_offsets(-(EDGE + MINIMAP), -(EDGE + MINIMAP), -EDGE, -EDGE);
+  minimap->on_draw = [this](Canvas& canvas) { _draw_minimap(canvas); };
+  minimap->on_input = [this](InputEvent& event) { _on_minimap_input(event); };
   const float pad_bottom = -(2.0f * EDGE + MINIMAP);
   cam_pad = add_child(std::make_unique<CustomDraw>("CamPad"));
   cam_pad->set_anchors(1.0f, 1.0f, 1.0f, 1.0f);
   cam_pad->set_offsets(-(EDGE + CAM_PAD.x), pad_bottom - CAM_PAD.y, -EDGE, pad_bottom);
+  cam_pad->on_draw = [this](Canvas& canvas) { _draw_campad(canvas); };
+  cam_pad->on_input = [this](InputEvent& event) { _on_campad_input(event); };
   cam_reset_btn = _add_button(*this, "视角归位", {CAM_PAD.x, 34.0f}, 14, &Hud::_on_cam_reset_pressed);
   cam_reset_btn->set_anchors(1.0f, 1.0f, 1.0f, 1.0f);
   const float reset_bottom = pad_bottom - CAM_PAD.y - 8.0f;
@@ -286,6 +290,7 @@ void Hud::_build_overlays() {
 
 void Hud::_apply_references() {
   if (!title_label) return;
+  _load_minimap_texture();
   // A map without a name of its own has the game's name as its display name: shown once, not twice.
   const std::string brand = "岚铠 · ";
   const std::string name = map_data ? map_data->name_text : "洛弥";

@@ -65,6 +65,8 @@ void Hud::process(double delta) {
   _update_tutorial_ui();
   _update_hint();
   _update_skill_cd();
+  _campad_step(delta);
+  queue_redraw();
 }
 
 void Hud::_poll() {

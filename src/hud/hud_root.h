@@ -5,8 +5,8 @@
 
 namespace quarn {
 
-// What the HUD asks of the root object (`main_node`): the match flow, the box-select flag and the
-// fingers on the screen. The game hands it the shell's root; tests hand it a recording stand-in.
+// What the HUD asks of the root object (`main_node`): the match flow, the box-select flag, the
+// fingers on the screen and the orbit camera. The game hands it the shell's root; tests hand it a recording stand-in.
 class HudRoot {
  public:
   virtual ~HudRoot() = default;
@@ -18,6 +18,13 @@ class HudRoot {
   // Fingers now down, by index.
   virtual const std::map<int, glm::vec2>& touches() const = 0;
   virtual void reset_camera_view() = 0;
+  // The camera's target point on the ground, m.
+  virtual double cam_tx() const = 0;
+  virtual double cam_tz() const = 0;
+  // Moves the camera target there (the root keeps it inside the map and off water).
+  virtual void set_camera_focus(double x, double z) = 0;
+  // A camera pad button's action, 0..5.
+  virtual void cam_apply_btn(int index) = 0;
 };
 
 }  // namespace quarn

@@ -28,4 +28,20 @@ void ShellHudRoot::reset_camera_view() {
   root_.reset_camera_view();
 }
 
+double ShellHudRoot::cam_tx() const {
+  return root_.cam_tx;
+}
+
+double ShellHudRoot::cam_tz() const {
+  return root_.cam_tz;
+}
+
+void ShellHudRoot::set_camera_focus(double x, double z) {
+  root_.set_camera_focus(x, z);
+}
+
+void ShellHudRoot::cam_apply_btn(int index) {
+  root_.cam_apply_btn(index);
+}
+
 }  // namespace quarn

@@ -17,6 +17,10 @@ class ShellHudRoot : public HudRoot {
   void set_box_mode(bool on) override;
   const std::map<int, glm::vec2>& touches() const override;
   void reset_camera_view() override;
+  double cam_tx() const override;
+  double cam_tz() const override;
+  void set_camera_focus(double x, double z) override;
+  void cam_apply_btn(int index) override;
 
  private:
   Root& root_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sim/footprint.h"
+#include "sim/supply_point.h"
 
 namespace quarn {
 
@@ -33,7 +34,7 @@ class BattleArm {
   // Fire support: a mission's round landed; an illumination zone; a team's supply points; a radio-log line.
   virtual void notify_impact(std::string_view /*mission_id*/, int /*hits*/, int /*kills*/) {}
   virtual void add_illum(double /*x*/, double /*z*/, double /*r*/, double /*duration*/) {}
-  virtual std::vector<GroundPoint> get_supply_points(int /*team*/) const { return {}; }
+  virtual std::vector<SupplyPoint> get_supply_points(int /*team*/) const { return {}; }
   virtual void add_log(std::string_view /*text*/, int /*team*/) {}
   // Electronic warfare: a jammer's mode; the living jammers of a team (-1: all), in unit order.
   virtual bool set_mode(Unit& /*unit*/, std::string_view /*mode*/) { return false; }

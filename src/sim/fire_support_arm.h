@@ -77,8 +77,8 @@ class FireSupportArm : public BattleArm {
 
   // ---- Supply, illumination, radio log and statistics.
   virtual bool is_near_supply(const Unit* /*unit*/) const { return false; }
-  // The centres of a team's supply circles.
-  virtual std::vector<GroundPoint> get_supply_points(int /*team*/) const { return {}; }
+  // A team's supply circles.
+  virtual std::vector<SupplyPoint> get_supply_points(int /*team*/) const { return {}; }
   virtual void add_illum(double /*x*/, double /*z*/, double /*r*/, double /*duration*/) {}
   virtual bool _in_illum(double /*x*/, double /*z*/) const { return false; }
   virtual std::vector<IllumZone> get_illum_zones() const { return {}; }

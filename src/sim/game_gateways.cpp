@@ -107,13 +107,13 @@ bool Game::order_heli_rearm(const Unit* given) {
     return true;
   }
   if (!support) return false;
-  const std::vector<GroundPoint> points = support->get_supply_points(unit->team);
+  const std::vector<SupplyPoint> points = support->get_supply_points(unit->team);
   if (points.empty()) {
     _toast("当前没有可用补给点");
     return false;
   }
-  const GroundPoint* nearest = &points.front();
-  for (const GroundPoint& point : points) {
+  const SupplyPoint* nearest = &points.front();
+  for (const SupplyPoint& point : points) {
     if (std::hypot(point.x - unit->x, point.z - unit->z) < std::hypot(nearest->x - unit->x, nearest->z - unit->z)) {
       nearest = &point;
     }

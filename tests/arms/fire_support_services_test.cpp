@@ -41,6 +41,7 @@ TEST_F(FireSupportServicesTest, GunsRegainRoundsInsideTheirSupplyCircle) {
   }
   EXPECT_EQ(fs->get_supply_points(2).size(), 1u);
   EXPECT_EQ(fs->get_supply_points(2)[0].x, RALLY_X);
+  EXPECT_EQ(fs->get_supply_points(2)[0].r, 450.0) << "the circle the rule above tests";
 }
 
 TEST_F(FireSupportServicesTest, DefenderCirclesFollowTheObjectivesItHolds) {
@@ -60,7 +61,10 @@ TEST_F(FireSupportServicesTest, DefenderCirclesFollowTheObjectivesItHolds) {
   };
   const Case cases[] = {{5000, 5349, true}, {5000, 5351, false}, {12000, 5449, true}, {12000, 5451, false}};
   for (const Case& c : cases) EXPECT_EQ(fs->_near_supply(1, c.x, c.z), c.inside) << c.x << "," << c.z;
-  EXPECT_EQ(fs->get_supply_points(1).size(), 2u);
+  const std::vector<SupplyPoint> circles = fs->get_supply_points(1);
+  ASSERT_EQ(circles.size(), 2u);
+  EXPECT_EQ(circles[0].r, 350.0) << "at least 350 m";
+  EXPECT_EQ(circles[1].r, 450.0) << "0.75 of the objective's radius";
   game.objectives[1].owner = 0;
   EXPECT_FALSE(fs->_near_supply(1, 12000, 5000)) << "a lost objective takes its circle with it";
   EXPECT_EQ(fs->get_supply_points(1).size(), 1u);

@@ -1,10 +1,12 @@
 // Golden images of the HUD at 1280 x 720: a defender's deploy panel, the end overlay over the pause
-// overlay, a battery's detail view beside a danger-close fire plot, and an EW vehicle's readout with its
-// rows. The pictures are left in the build folder for a person to look at.
+// overlay, a battery's detail view beside a danger-close fire plot, an EW vehicle's readout with its
+// rows, and a battle frame drawn over the battlefield through the camera with the minimap and the camera
+// pad. The pictures are left in the build folder for a person to look at.
 
 #include <cmath>
 
 #include "hud_fixture.h"
+#include "platform/render/camera3d.h"
 #include "platform/ui/custom_draw.h"
 #include "support/golden_image.h"
 
@@ -151,6 +153,104 @@ TEST_F(HudGolden, AnEwVehiclesReadoutAndRows) {
   ASSERT_TRUE(image);
   EXPECT_TRUE(testing_ui::matches_golden(*image, GOLDEN_DIR / "ew_vehicle_selection.png", OUT_DIR,
                                          "ew_vehicle_selection"));
+}
+
+// A plain dark ground, so the overlay's symbols stand out as they are drawn.
+std::unique_ptr<CustomDraw> plain_backdrop() {
+  auto backdrop = std::make_unique<CustomDraw>("Backdrop");
+  backdrop->set_anchors_preset(AnchorPreset::full_rect);
+  backdrop->set_mouse_filter(MouseFilter::Ignore);
+  backdrop->on_draw = [](Canvas& canvas) {
+    canvas.draw_gradient_rect({{0.0f, 0.0f}, {1280.0f, 720.0f}}, {0.17f, 0.19f, 0.18f, 1.0f}, {0.1f, 0.11f, 0.1f, 1.0f});
+  };
+  return backdrop;
+}
+
+TEST_F(HudGolden, ABattleFrameOverTheBattlefield) {
+  if (!has_gl()) GTEST_SKIP() << "no offscreen GL";
+  ui.add_screen(plain_backdrop());
+  constexpr double PX = 10000.0;
+  constexpr double PZ = 11000.0;
+  const double ground = map.gy(PX, PZ);
+  auto fire = std::make_unique<StubFireSupport>();
+  fire->radar_range = 1400.0;  // jammed
+  fire->contacts = {cb_contact(PX + 500, PZ - 700, 9.2)};
+  game.support = std::move(fire);
+  auto jamming = std::make_unique<StubEw>();
+  StubEw& ew = *jamming;
+  game.ew = std::move(jamming);
+  auto air_arm = std::make_unique<StubAir>();
+  StubAir& air = *air_arm;
+  game.air = std::move(air_arm);
+  Objective objective;
+  objective.name = "港口仓库";
+  objective.x = PX + 200;
+  objective.z = PZ - 300;
+  objective.r = 600;
+  game.objectives = {objective};
+
+  const auto put = [&](std::string_view type_id, int team, double dx, double dz) -> Unit& {
+    Unit* unit = game.spawn_unit(type_id, PX + dx, PZ + dz, team);
+    EXPECT_NE(unit, nullptr) << type_id;
+    return *unit;
+  };
+  Unit& radar = put("us_cbr", 0, -250, 150);
+  radar.selected = radar.deployed = true;
+  Unit& jammer = put("us_ew", 0, 150, 250);
+  jammer.selected = jammer.deployed = jammer.emitting = true;
+  ew.emitters = {{&jammer, 0, jammer.x, jammer.z, "comm", 900, 1}};
+  put("us_tank", 0, -60, -40).hp = 420;
+  put("us_inf", 0, 40, 60);
+  put("us_ifv", 2, -180, -220);
+  put("ru_tank", 1, 380, -520).spotted = true;
+  put("ru_inf", 1, 600, -400);  // unseen
+  game.move_marks = {{PX - 120, PZ - 160, 1.5, 2.0}};
+  game.smoke_clouds = {{PX + 420, PZ - 280, 120, 12, 18}};
+
+  Aircraft plane = aircraft("AIR1", 0);
+  plane.name = "A-10C";
+  plane.x = PX - 500;
+  plane.y = ground + 420;
+  plane.z = PZ - 400;
+  plane.heading = 2.4;
+  plane.hp = 80;
+  plane.max_hp = 100;
+  plane.fuel = 61;
+  plane.max_fuel = 95;
+  plane.flare_t = 0.8;
+  plane.aim = {PX + 400, PZ - 500};
+  air.fleet = {plane};
+  air.selected = "AIR1";
+  AirMissile missile;
+  missile.kind = "sam";
+  missile.target_kind = "air";
+  missile.target_id = "AIR1";
+  missile.x = PX + 300;
+  missile.z = PZ - 900;
+  missile.y0 = ground + 10;
+  missile.t = 1.4;
+  missile.T = 3.0;
+  air.flying = {missile};
+
+  PendingSupport pending;
+  pending.source_kind = "offmap";
+  SupportPlot plot;
+  plot.x = PX + 380;
+  plot.z = PZ - 560;
+  plot.preview.eta = 17.4;
+  plot.preview.radius = 160;
+  pending.plot = plot;
+  game.pending_support = pending;
+
+  attach();
+  Camera3D camera;
+  camera.look_at_from({PX, ground + 1500.0, PZ + 1100.0}, {PX, ground, PZ - 200.0});
+  hud->camera = &camera;
+  root.target = {PX, PZ};
+  poll();
+  const auto image = picture();
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(testing_ui::matches_golden(*image, GOLDEN_DIR / "battle_overlay.png", OUT_DIR, "battle_overlay"));
 }
 
 }  // namespace

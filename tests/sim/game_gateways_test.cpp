@@ -17,10 +17,10 @@ class FakeArm : public Base {
  public:
   void setup(Game& /*game*/) override {}
   void tick(double /*dt*/) override {}
-  std::vector<GroundPoint> get_supply_points(int /*team*/) const override { return supply; }
+  std::vector<SupplyPoint> get_supply_points(int /*team*/) const override { return supply; }
   void add_log(std::string_view text, int team) override { calls.push_back(fmt::format("log {} {}", team, text)); }
 
-  std::vector<GroundPoint> supply;
+  std::vector<SupplyPoint> supply;
   mutable std::vector<std::string> calls;
 };
 
