@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "models/unit_models.h"
+#include "platform/render/node3d.h"
 
 namespace quarn {
 
@@ -289,6 +290,33 @@ void vents_and_panel(MB& b, const Palette& P, const V& roof, float front) {
   b.cyl(roof + V(-0.4f, 0.27f, 0.3f), roof + V(-0.4f, 0.31f, 0.3f), 0.09f, 0.09f, 8, P.metal);
   b.box({roof.x, roof.y - 0.4f, front + 0.01f}, {0.8f, 0.45f, 0.02f}, P.dark);
   b.box({roof.x, roof.y - 0.33f, front + 0.025f}, {0.4f, 0.2f, 0.01f}, P.glass);
+}
+
+glm::vec3 TiltedFrame::at(const glm::vec3& offset) const {
+  return centre + Node3D::basis_of(turn) * offset;
+}
+
+void TiltedFrame::box(MB& b, const glm::vec3& offset, const glm::vec3& size, const glm::vec4& colour) const {
+  b.box(at(offset), size, colour, turn);
+}
+
+void tracked_hull(MB& b, const Palette& P, const TrackRun& run, const std::optional<Skirts>& skirts,
+                  const glm::vec3& lower_centre, const glm::vec3& lower_size,
+                  const std::vector<glm::vec2>& profile, float half_width) {
+  tracks(b, P, run);
+  if (skirts) {
+    skirt_panels(b, P.base, skirts->x_out, skirts->y0, skirts->y1, skirts->z0, skirts->z1, skirts->n,
+                 skirts->length);
+  }
+  b.box(lower_centre, lower_size, P.dk);
+  b.prism_x(profile, -half_width, half_width, P.base);
+}
+
+void gun_tube(MB& g, const Palette& P, const glm::vec3& mantlet, const glm::vec3& mantlet_size,
+              const glm::vec4& mantlet_colour, std::initializer_list<GunSection> sections, int sides) {
+  g.box(mantlet, mantlet_size, mantlet_colour);
+  for (const GunSection& s : sections)
+    g.cyl({0.0f, 0.0f, s.z0}, {0.0f, 0.0f, s.z1}, s.r0, s.r1, sides, P.gun);
 }
 
 }  // namespace quarn

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <initializer_list>
+#include <optional>
+#include <vector>
 
 #include "models/mb.h"
 #include "models/palette.h"
@@ -29,6 +32,17 @@ struct TrackRun {
 // Per side: the eight-point track profile, end wheels across it, road wheels showing on its outer
 // face and plates along the top run.
 void tracks(MB& b, const Palette& P, const TrackRun& run);
+// Per side: the panels `skirt_panels` hangs over a track run.
+struct Skirts {
+  float x_out, y0, y1, z0, z1;
+  int n;
+  float length;
+};
+// A tracked hull: the running gear, the skirts when there are any, the dark lower hull box, and the
+// upper hull in the base colour: its side profile (z, y) across x from -half_width to half_width.
+void tracked_hull(MB& b, const Palette& P, const TrackRun& run, const std::optional<Skirts>& skirts,
+                  const glm::vec3& lower_centre, const glm::vec3& lower_size,
+                  const std::vector<glm::vec2>& profile, float half_width);
 // Per side: track pads with guide horns on the top run and a mudguard at each end.
 void track_detail(MB& b, const Palette& P, const TrackRun& run, int pads, float pad, float th, float front_drop,
                   float rear_drop);
@@ -52,6 +66,26 @@ void bolt_pair(MB& b, const glm::vec3& p0, const glm::vec3& p1, int n, float siz
 void vision_ring(MB& b, const Palette& P, const glm::vec3& centre, float r, int n);
 // n tubes side by side along x in one row, mouths at +z: a launcher's face.
 void tube_mouths(MB& b, const glm::vec4& colour, const glm::vec3& centre, float r, float pitch, int n);
+
+// One stepped length of a gun's tube along +z, from z0 to z1, its radius going from r0 to r1.
+struct GunSection {
+  float z0, z1, r0, r1;
+};
+// A gun as its barrel node holds it: the mantlet box, then the tube's sections in order, each a round
+// tube of `sides` sides in the gun colour on the barrel's axis.
+void gun_tube(MB& g, const Palette& P, const glm::vec3& mantlet, const glm::vec3& mantlet_size,
+              const glm::vec4& mantlet_colour, std::initializer_list<GunSection> sections, int sides);
+
+// A frame turned by the Euler angles `turn` (as `Node3D::basis_of` takes them) about `centre`, in which
+// launcher pods, missile blocks and radar arrays are built.
+struct TiltedFrame {
+  glm::vec3 centre;
+  glm::vec3 turn;
+  // A point given in the frame, in the model's.
+  glm::vec3 at(const glm::vec3& offset) const;
+  // A box centred at `offset` in the frame, turned with it.
+  void box(MB& b, const glm::vec3& offset, const glm::vec3& size, const glm::vec4& colour) const;
+};
 
 // The four-axle, forward-cab truck of the Russian air defence, radar and EW vehicles.
 struct Truck {

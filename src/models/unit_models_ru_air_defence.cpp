@@ -43,11 +43,10 @@ void shelter(MB& b, const Palette& P, const glm::vec3& size, float rear) {
 void UnitModels::_tor(UnitModel& root, Node3D& content, const glm::vec4& base) {
   const Palette P = _pal(base);
   MB b;
-  tracks(b, P, TOR_TRACKS);
-  skirt_panels(b, P.base, 1.7f, 0.5f, 1.0f, -2.5f, 2.7f, 1, 5.2f);
-  b.box({0.0f, 0.6f, 0.1f}, {1.9f, 0.55f, 5.9f}, P.dk);
-  b.prism_x({{-3.1f, 0.85f}, {-3.1f, 1.72f}, {1.8f, 1.72f}, {3.3f, 1.05f}, {3.3f, 0.85f}, {2.9f, 0.65f}}, -1.14f, 1.14f,
-            P.base);
+  tracked_hull(b, P, TOR_TRACKS, Skirts{1.7f, 0.5f, 1.0f, -2.5f, 2.7f, 1, 5.2f}, {0.0f, 0.6f, 0.1f},
+               {1.9f, 0.55f, 5.9f},
+               {{-3.1f, 0.85f}, {-3.1f, 1.72f}, {1.8f, 1.72f}, {3.3f, 1.05f}, {3.3f, 0.85f}, {2.9f, 0.65f}},
+               1.14f);
   for (const float sx : {-1.0f, 1.0f}) b.box({sx * 1.41f, 1.0f, 0.1f}, {0.58f, 0.06f, 6.2f}, P.base);
   b.box({0.0f, 1.74f, -0.6f}, {2.0f, 0.04f, 4.4f}, P.lt);
   headlights(b, P, 0.9f, 1.15f, 3.1f);

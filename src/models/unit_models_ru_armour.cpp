@@ -24,10 +24,15 @@ std::vector<glm::vec2> section(float half, float high, float chamfer) {
 void UnitModels::_tank_ru(UnitModel& root, Node3D& content, const glm::vec4& base, bool t90) {
   const Palette P = _pal(base);
   MB b;
-  tracks(b, P, T_TRACKS);
-  b.box({0.0f, 0.65f, 0.1f}, {2.0f, 0.6f, 7.0f}, P.dk);
-  b.prism_x({{-3.5f, 0.9f}, {-3.5f, 1.55f}, {-3.3f, 1.66f}, {1.5f, 1.66f}, {3.75f, 1.1f}, {3.75f, 0.85f}, {3.3f, 0.65f}},
-            -1.16f, 1.16f, P.base);
+  tracked_hull(b, P, T_TRACKS, std::nullopt, {0.0f, 0.65f, 0.1f}, {2.0f, 0.6f, 7.0f},
+               {{-3.5f, 0.9f},
+                {-3.5f, 1.55f},
+                {-3.3f, 1.66f},
+                {1.5f, 1.66f},
+                {3.75f, 1.1f},
+                {3.75f, 0.85f},
+                {3.3f, 0.65f}},
+               1.16f);
   for (const float sx : {-1.0f, 1.0f}) {
     b.box({sx * 1.44f, 1.05f, 0.1f}, {0.57f, 0.06f, 7.3f}, P.base);
     b.box({sx * 1.6975f, 0.82f, 0.3f}, {0.055f, 0.5f, 5.8f}, P.gr);
@@ -62,10 +67,8 @@ void UnitModels::_tank_ru(UnitModel& root, Node3D& content, const glm::vec4& bas
   _add(*turret, t, "turret_mesh");
 
   MB g;
-  g.box({0.0f, 0.0f, 0.0f}, {0.7f, 0.45f, 0.35f}, P.dk);
-  g.cyl({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 2.5f}, 0.115f, 0.1f, 12, P.gun);
-  g.cyl({0.0f, 0.0f, 2.5f}, {0.0f, 0.0f, 3.05f}, 0.15f, 0.15f, 12, P.gun);
-  g.cyl({0.0f, 0.0f, 3.05f}, {0.0f, 0.0f, 4.1f}, 0.1f, 0.085f, 12, P.gun);
+  gun_tube(g, P, {0.0f, 0.0f, 0.0f}, {0.7f, 0.45f, 0.35f}, P.dk,
+           {{0.0f, 2.5f, 0.115f, 0.1f}, {2.5f, 3.05f, 0.15f, 0.15f}, {3.05f, 4.1f, 0.1f, 0.085f}}, 12);
   _barrel_node(root, *turret, g, {0.0f, 0.48f, 1.36f}, 0.38);
 }
 
@@ -138,10 +141,9 @@ void UnitModels::_det_ru_tank(UnitModel& root, Node3D& content, const glm::vec4&
 void UnitModels::_bmp3(UnitModel& root, Node3D& content, const glm::vec4& base) {
   const Palette P = _pal(base);
   MB b;
-  tracks(b, P, BMP_TRACKS);
-  b.box({0.0f, 0.6f, 0.05f}, {1.9f, 0.5f, 6.3f}, P.dk);
-  b.prism_x({{-3.3f, 0.8f}, {-3.3f, 1.62f}, {1.8f, 1.62f}, {3.42f, 1.0f}, {3.42f, 0.8f}, {3.0f, 0.6f}}, -1.12f, 1.12f,
-            P.base);
+  tracked_hull(b, P, BMP_TRACKS, std::nullopt, {0.0f, 0.6f, 0.05f}, {1.9f, 0.5f, 6.3f},
+               {{-3.3f, 0.8f}, {-3.3f, 1.62f}, {1.8f, 1.62f}, {3.42f, 1.0f}, {3.42f, 0.8f}, {3.0f, 0.6f}},
+               1.12f);
   for (const float sx : {-1.0f, 1.0f}) {
     b.box({sx * 1.37f, 0.95f, 0.05f}, {0.5f, 0.06f, 6.6f}, P.base);
     b.box({sx * 1.5875f, 0.72f, 0.1f}, {0.055f, 0.46f, 5.2f}, P.gr);
@@ -161,8 +163,7 @@ void UnitModels::_bmp3(UnitModel& root, Node3D& content, const glm::vec4& base) 
   for (const float sx : {-1.0f, 1.0f}) whip(t, P, {sx * 0.5f, 0.3f, -0.7f}, 1.7f);
   _add(*turret, t, "turret_mesh");
   MB g;
-  g.box({0.0f, 0.0f, 0.0f}, {0.5f, 0.35f, 0.3f}, P.dk);
-  g.cyl({0.0f, 0.0f, 0.14f}, {0.0f, 0.0f, 2.4f}, 0.075f, 0.065f, 10, P.gun);
+  gun_tube(g, P, {0.0f, 0.0f, 0.0f}, {0.5f, 0.35f, 0.3f}, P.dk, {{0.14f, 2.4f, 0.075f, 0.065f}}, 10);
   g.cyl({0.2f, 0.1f, 0.1f}, {0.2f, 0.1f, 1.26f}, 0.03f, 0.03f, 8, P.gun);
   _barrel_node(root, *turret, g, {0.0f, 0.28f, 0.76f}, 0.22);
 }
@@ -277,10 +278,9 @@ void UnitModels::_det_btr82(UnitModel& root, Node3D& content, const glm::vec4& b
 void UnitModels::_mtlb(UnitModel& /*root*/, Node3D& content, const glm::vec4& base) {
   const Palette P = _pal(base);
   MB b;
-  tracks(b, P, MTLB_TRACKS);
-  b.box({0.0f, 0.55f, 0.05f}, {1.9f, 0.5f, 6.0f}, P.dk);
-  b.prism_x({{-3.1f, 0.7f}, {-3.1f, 1.66f}, {2.4f, 1.66f}, {3.35f, 1.05f}, {3.35f, 0.8f}, {3.0f, 0.6f}}, -1.12f, 1.12f,
-            P.base);
+  tracked_hull(b, P, MTLB_TRACKS, std::nullopt, {0.0f, 0.55f, 0.05f}, {1.9f, 0.5f, 6.0f},
+               {{-3.1f, 0.7f}, {-3.1f, 1.66f}, {2.4f, 1.66f}, {3.35f, 1.05f}, {3.35f, 0.8f}, {3.0f, 0.6f}},
+               1.12f);
   b.box({0.0f, 1.675f, -0.3f}, {2.0f, 0.03f, 4.4f}, P.lt);
   b.box({0.5f, 1.81f, 1.9f}, {0.8f, 0.3f, 0.8f}, P.dk);
   b.box({0.0f, 1.81f, -1.6f}, {2.0f, 0.3f, 2.2f}, P.base);

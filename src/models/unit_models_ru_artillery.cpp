@@ -23,10 +23,9 @@ V in_pack(const V& offset) { return PACK_CENTRE + Node3D::basis_of(PACK_TURN) * 
 void UnitModels::_spg_ru(UnitModel& root, Node3D& content, const glm::vec4& base, bool msta) {
   const Palette P = _pal(base);
   MB b;
-  tracks(b, P, MSTA_TRACKS);
-  b.box({0.0f, 0.65f, 0.1f}, {2.0f, 0.6f, 6.7f}, P.dk);
-  b.prism_x({{-3.45f, 0.9f}, {-3.45f, 1.72f}, {1.6f, 1.72f}, {3.66f, 1.1f}, {3.66f, 0.85f}, {3.2f, 0.65f}}, -1.16f, 1.16f,
-            P.base);
+  tracked_hull(b, P, MSTA_TRACKS, std::nullopt, {0.0f, 0.65f, 0.1f}, {2.0f, 0.6f, 6.7f},
+               {{-3.45f, 0.9f}, {-3.45f, 1.72f}, {1.6f, 1.72f}, {3.66f, 1.1f}, {3.66f, 0.85f}, {3.2f, 0.65f}},
+               1.16f);
   for (const float sx : {-1.0f, 1.0f}) {
     b.box({sx * 1.44f, 1.1f, 0.1f}, {0.57f, 0.06f, 7.0f}, P.base);
     b.box({sx * 1.6975f, 0.85f, 0.2f}, {0.055f, 0.5f, 5.8f}, P.gr);
@@ -64,11 +63,12 @@ void UnitModels::_spg_ru(UnitModel& root, Node3D& content, const glm::vec4& base
   const float chase_end = msta ? 5.4f : 4.9f;
   const float muzzle = msta ? 5.65f : 5.15f;
   MB g;
-  g.box({0.0f, 0.0f, 0.0f}, {0.7f, 0.55f, 0.4f}, P.dk);
-  g.cyl({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 2.4f}, 0.14f, 0.125f, 12, P.gun);
-  g.cyl({0.0f, 0.0f, 2.4f}, {0.0f, 0.0f, 3.1f}, 0.19f, 0.19f, 12, P.gun);
-  g.cyl({0.0f, 0.0f, 3.1f}, {0.0f, 0.0f, chase_end}, 0.12f, 0.1f, 12, P.gun);
-  g.cyl({0.0f, 0.0f, muzzle - 0.45f}, {0.0f, 0.0f, muzzle}, 0.155f, 0.155f, 12, P.gun);
+  gun_tube(g, P, {0.0f, 0.0f, 0.0f}, {0.7f, 0.55f, 0.4f}, P.dk,
+           {{0.0f, 2.4f, 0.14f, 0.125f},
+            {2.4f, 3.1f, 0.19f, 0.19f},
+            {3.1f, chase_end, 0.12f, 0.1f},
+            {muzzle - 0.45f, muzzle, 0.155f, 0.155f}},
+           12);
   _barrel_node(root, *turret, g, {0.0f, 0.8f, 1.4f}, 0.5);
 }
 

@@ -11,20 +11,14 @@ using V = glm::vec3;
 const TrackRun M109_TRACKS = {-3.62f, 3.62f, 1.72f, 0.68f, 1.1f, 0.36f, 0.32f, 6, 0.36f, 0.5f, 1.16f, 0.0f, 8};
 
 // The HIMARS pod: 1.15 above the turntable, its front raised 0.2 rad.
-const V POD_CENTRE(0.0f, 1.15f, 0.0f);
-const V POD_TURN(-0.2f, 0.0f, 0.0f);
+const TiltedFrame POD = {{0.0f, 1.15f, 0.0f}, {-0.2f, 0.0f, 0.0f}};
 // The Patriot canister block: 1.75 above the pivot, raised 0.62 rad.
-const V BLOCK_CENTRE(0.0f, 1.75f, 0.0f);
-const V BLOCK_TURN(-0.62f, 0.0f, 0.0f);
+const TiltedFrame BLOCK = {{0.0f, 1.75f, 0.0f}, {-0.62f, 0.0f, 0.0f}};
 // The TPQ-53 array: 2.6 above and 0.15 behind the pivot, its face turned 0.14 rad upward.
-const V ARRAY_CENTRE(0.0f, 2.6f, -0.15f);
-const V ARRAY_TURN(-0.14f, 0.0f, 0.0f);
+const TiltedFrame ARRAY = {{0.0f, 2.6f, -0.15f}, {-0.14f, 0.0f, 0.0f}};
 
 const Trailer PATRIOT = {1.7f, 7.2f, 1.15f, {-1.95f, 1.75f}, 1.28f, 0.52f, 0.36f, 0.95f, 2.8f, 4.52f};
 const Trailer TPQ53 = {1.6f, 5.6f, 1.14f, {-1.55f, 1.55f}, 1.22f, 0.5f, 0.34f, 0.88f, 2.2f, 3.86f};
-
-// A point of a part turned by `rotation` about `centre`.
-V turned(const V& centre, const V& rotation, const V& offset) { return centre + Node3D::basis_of(rotation) * offset; }
 
 }  // namespace
 
@@ -33,11 +27,10 @@ V turned(const V& centre, const V& rotation, const V& offset) { return centre + 
 void UnitModels::_m109(UnitModel& root, Node3D& content, const glm::vec4& base) {
   const Palette P = _pal(base);
   MB b;
-  tracks(b, P, M109_TRACKS);
-  skirt_panels(b, P.base, 1.775f, 0.5f, 1.16f, -3.3f, 3.3f, 7, 0.92f);
-  b.box({0.0f, 0.7f, 0.0f}, {2.0f, 0.7f, 7.0f}, P.dk);
-  b.prism_x({{-3.6f, 0.95f}, {-3.6f, 1.88f}, {1.9f, 1.88f}, {3.78f, 1.2f}, {3.78f, 0.95f}, {3.3f, 0.75f}}, -1.18f, 1.18f,
-            P.base);
+  tracked_hull(b, P, M109_TRACKS, Skirts{1.775f, 0.5f, 1.16f, -3.3f, 3.3f, 7, 0.92f}, {0.0f, 0.7f, 0.0f},
+               {2.0f, 0.7f, 7.0f},
+               {{-3.6f, 0.95f}, {-3.6f, 1.88f}, {1.9f, 1.88f}, {3.78f, 1.2f}, {3.78f, 0.95f}, {3.3f, 0.75f}},
+               1.18f);
   for (const float sx : {-1.0f, 1.0f}) b.box({sx * 1.47f, 1.16f, 0.0f}, {0.6f, 0.06f, 7.3f}, P.base);
   b.box({0.0f, 1.55f, 2.85f}, {2.2f, 0.04f, 1.9f}, P.dk, {0.35f, 0.0f, 0.0f});
   headlights(b, P, 1.45f, 1.32f, 3.68f);
@@ -69,11 +62,12 @@ void UnitModels::_m109(UnitModel& root, Node3D& content, const glm::vec4& base) 
   _add(*turret, t, "turret_mesh");
 
   MB g;
-  g.box({0.0f, 0.0f, 0.1f}, {0.62f, 0.56f, 0.6f}, P.dk);
-  g.cyl({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 2.6f}, 0.145f, 0.13f, 12, P.gun);
-  g.cyl({0.0f, 0.0f, 2.6f}, {0.0f, 0.0f, 3.3f}, 0.2f, 0.2f, 12, P.gun);
-  g.cyl({0.0f, 0.0f, 3.3f}, {0.0f, 0.0f, 5.9f}, 0.125f, 0.1f, 12, P.gun);
-  g.cyl({0.0f, 0.0f, 5.7f}, {0.0f, 0.0f, 6.15f}, 0.16f, 0.16f, 12, P.gun);
+  gun_tube(g, P, {0.0f, 0.0f, 0.1f}, {0.62f, 0.56f, 0.6f}, P.dk,
+           {{0.0f, 2.6f, 0.145f, 0.13f},
+            {2.6f, 3.3f, 0.2f, 0.2f},
+            {3.3f, 5.9f, 0.125f, 0.1f},
+            {5.7f, 6.15f, 0.16f, 0.16f}},
+           12);
   _barrel_node(root, *turret, g, {0.0f, 0.92f, 1.85f}, 0.55);
 }
 
@@ -157,17 +151,17 @@ void UnitModels::_himars(UnitModel& root, Node3D& content, const glm::vec4& base
   MB t;
   t.cyl({0.0f, 0.0f, 0.0f}, {0.0f, 0.3f, 0.0f}, 0.62f, 0.58f, 14, P.dk);
   t.box({0.0f, 0.45f, 0.0f}, {1.9f, 0.3f, 2.2f}, P.dk);
-  t.box(POD_CENTRE, {2.2f, 1.25f, 3.4f}, P.base, POD_TURN);
-  t.box(turned(POD_CENTRE, POD_TURN, {0.0f, 0.64f, 0.0f}), {2.1f, 0.03f, 3.3f}, P.lt, POD_TURN);
-  const glm::mat3 turn = Node3D::basis_of(POD_TURN);
+  POD.box(t, {0.0f, 0.0f, 0.0f}, {2.2f, 1.25f, 3.4f}, P.base);
+  POD.box(t, {0.0f, 0.64f, 0.0f}, {2.1f, 0.03f, 3.3f}, P.lt);
+  const glm::mat3 turn = Node3D::basis_of(POD.turn);
   for (const float x : {-0.5f, 0.5f}) {
     for (const float y : {-0.3f, 0.3f}) {
-      const V mouth = turned(POD_CENTRE, POD_TURN, {x, y, 1.7f});
+      const V mouth = POD.at({x, y, 1.7f});
       t.cyl(mouth, mouth + turn * V(0.0f, 0.0f, 0.02f), 0.24f, 0.24f, 12, P.dark);
-      t.box(mouth + turn * V(0.0f, 0.12f, 0.03f), {0.5f, 0.24f, 0.02f}, P.dark, POD_TURN);
+      t.box(mouth + turn * V(0.0f, 0.12f, 0.03f), {0.5f, 0.24f, 0.02f}, P.dark, POD.turn);
     }
   }
-  for (const float z : {-1.1f, 0.0f, 1.1f}) t.box(turned(POD_CENTRE, POD_TURN, {0.0f, 0.0f, z}), {2.24f, 1.2f, 0.1f}, P.dk, POD_TURN);
+  for (const float z : {-1.1f, 0.0f, 1.1f}) POD.box(t, {0.0f, 0.0f, z}, {2.24f, 1.2f, 0.1f}, P.dk);
   _add(*turret, t, "turret_mesh");
 }
 
@@ -204,19 +198,19 @@ void UnitModels::_det_himars(UnitModel& root, Node3D& content, const glm::vec4& 
   if (!root.turret) return;
 
   MB t;
-  const glm::mat3 turn = Node3D::basis_of(POD_TURN);
+  const glm::mat3 turn = Node3D::basis_of(POD.turn);
   for (int k = 0; k < 4; ++k) {
     const float z = -1.4f + 0.933f * static_cast<float>(k);
-    t.box(turned(POD_CENTRE, POD_TURN, {0.0f, 0.0f, z}), {2.23f, 1.27f, 0.05f}, P.metal, POD_TURN);
+    POD.box(t, {0.0f, 0.0f, z}, {2.23f, 1.27f, 0.05f}, P.metal);
   }
   for (const float x : {-0.5f, 0.5f}) {
     for (const float y : {-0.3f, 0.3f}) {
-      const V mouth = turned(POD_CENTRE, POD_TURN, {x, y, 1.71f});
+      const V mouth = POD.at({x, y, 1.71f});
       t.cyl(mouth, mouth + turn * V(0.0f, 0.0f, 0.03f), 0.26f, 0.26f, 12, P.metal);
     }
   }
   _d_boltline(t, {-0.8f, 0.45f, 1.11f}, {0.8f, 0.45f, 1.11f}, 6, 0.04f, P.metal);
-  for (const float x : {-0.6f, 0.6f}) _d_bar(t, {x, 0.6f, 0.6f}, turned(POD_CENTRE, POD_TURN, {x, -0.62f, 0.9f}), 0.1f, P.metal);
+  for (const float x : {-0.6f, 0.6f}) _d_bar(t, {x, 0.6f, 0.6f}, POD.at({x, -0.62f, 0.9f}), 0.1f, P.metal);
   for (const float sx : {-1.0f, 1.0f}) {
     _d_bar(t, {sx * 0.95f, 0.45f, -0.8f}, {sx * 1.0f, -1.28f, -0.8f}, 0.1f, P.metal);
     t.box({sx * 1.0f, -1.39f, -0.8f}, {0.3f, 0.04f, 0.3f}, P.dark);
@@ -241,13 +235,13 @@ void UnitModels::_patriot(UnitModel& root, Node3D& content, const glm::vec4& bas
   t.box({0.0f, 0.55f, 0.0f}, {2.7f, 0.4f, 2.6f}, P.dk);
   for (const float x : {-0.43f, 0.43f}) {
     for (const float y : {-0.41f, 0.41f}) {
-      t.box(turned(BLOCK_CENTRE, BLOCK_TURN, {x, y, 0.0f}), {0.86f, 0.82f, 5.6f}, P.base, BLOCK_TURN);
-      t.box(turned(BLOCK_CENTRE, BLOCK_TURN, {x, y, 2.81f}), {0.78f, 0.74f, 0.02f}, P.dark, BLOCK_TURN);
-      t.box(turned(BLOCK_CENTRE, BLOCK_TURN, {x, y, 2.6f}), {0.88f, 0.84f, 0.12f}, P.dk, BLOCK_TURN);
+      BLOCK.box(t, {x, y, 0.0f}, {0.86f, 0.82f, 5.6f}, P.base);
+      BLOCK.box(t, {x, y, 2.81f}, {0.78f, 0.74f, 0.02f}, P.dark);
+      BLOCK.box(t, {x, y, 2.6f}, {0.88f, 0.84f, 0.12f}, P.dk);
     }
   }
   for (const float z : {-2.0f, 0.0f, 2.0f}) {
-    t.box(turned(BLOCK_CENTRE, BLOCK_TURN, {0.0f, 0.0f, z}), {1.82f, 1.74f, 0.14f}, P.dk, BLOCK_TURN);
+    BLOCK.box(t, {0.0f, 0.0f, z}, {1.82f, 1.74f, 0.14f}, P.dk);
   }
   _add(*turret, t, "turret_mesh");
 }
@@ -261,17 +255,18 @@ void UnitModels::_det_patriot(UnitModel& root, Node3D& content, const glm::vec4&
   if (!root.turret) return;
   MB t;
   for (const float z : {-1.0f, 1.0f, 2.2f}) {
-    t.box(turned(BLOCK_CENTRE, BLOCK_TURN, {0.0f, 0.0f, z}), {1.78f, 1.7f, 0.06f}, P.metal, BLOCK_TURN);
+    BLOCK.box(t, {0.0f, 0.0f, z}, {1.78f, 1.7f, 0.06f}, P.metal);
   }
-  const glm::mat3 turn = Node3D::basis_of(BLOCK_TURN);
+  const glm::mat3 turn = Node3D::basis_of(BLOCK.turn);
   for (const float x : {-0.43f, 0.43f}) {
     for (const float y : {-0.41f, 0.41f}) {
-      const V front = turned(BLOCK_CENTRE, BLOCK_TURN, {x, y, 2.8f});
+      const V front = BLOCK.at({x, y, 2.8f});
       t.cyl(front - turn * V(0.0f, 0.0f, 0.04f), front + turn * V(0.0f, 0.0f, 0.02f), 0.36f, 0.34f, 12, P.metal);
-      t.box(turned(BLOCK_CENTRE, BLOCK_TURN, {x, y, -2.81f}), {0.6f, 0.6f, 0.02f}, P.metal, BLOCK_TURN);
+      BLOCK.box(t, {x, y, -2.81f}, {0.6f, 0.6f, 0.02f}, P.metal);
     }
   }
-  for (const float x : {-0.7f, 0.7f}) _d_bar(t, {x, 0.75f, 0.9f}, turned(BLOCK_CENTRE, BLOCK_TURN, {x, -0.82f, 1.2f}), 0.12f, P.metal);
+  for (const float x : {-0.7f, 0.7f})
+    _d_bar(t, {x, 0.75f, 0.9f}, BLOCK.at({x, -0.82f, 1.2f}), 0.12f, P.metal);
   t.cyl({-1.2f, 0.8f, 0.0f}, {1.2f, 0.8f, 0.0f}, 0.1f, 0.1f, 10, P.metal);
   _add(*root.turret, t, "detail_turret");
 }
@@ -292,14 +287,15 @@ void UnitModels::_tpq53(UnitModel& root, Node3D& content, const glm::vec4& base)
   t.box({0.0f, 0.95f, 0.0f}, {1.0f, 0.8f, 0.8f}, P.dk);
   for (const float x : {-1.02f, 1.02f}) {
     for (const float y : {-0.95f, 0.95f}) {
-      t.box(turned(ARRAY_CENTRE, ARRAY_TURN, {x, y, 0.0f}), {1.94f, 1.82f, 0.22f}, P.base, ARRAY_TURN);
-      t.box(turned(ARRAY_CENTRE, ARRAY_TURN, {x, y, 0.12f}), {1.72f, 1.6f, 0.02f}, P.dark, ARRAY_TURN);
+      ARRAY.box(t, {x, y, 0.0f}, {1.94f, 1.82f, 0.22f}, P.base);
+      ARRAY.box(t, {x, y, 0.12f}, {1.72f, 1.6f, 0.02f}, P.dark);
       for (const float dy : {-0.5f, 0.0f, 0.5f}) {
-        t.box(turned(ARRAY_CENTRE, ARRAY_TURN, {x, y + dy, 0.14f}), {1.7f, 0.04f, 0.03f}, P.metal, ARRAY_TURN);
+        ARRAY.box(t, {x, y + dy, 0.14f}, {1.7f, 0.04f, 0.03f}, P.metal);
       }
     }
   }
-  for (const float x : {-0.4f, 0.4f}) _d_bar(t, {x, 1.35f, 0.0f}, turned(ARRAY_CENTRE, ARRAY_TURN, {x, -0.3f, -0.12f}), 0.1f, P.metal);
+  for (const float x : {-0.4f, 0.4f})
+    _d_bar(t, {x, 1.35f, 0.0f}, ARRAY.at({x, -0.3f, -0.12f}), 0.1f, P.metal);
   _add(*turret, t, "turret_mesh");
 }
 
@@ -315,13 +311,13 @@ void UnitModels::_det_tpq53(UnitModel& root, Node3D& content, const glm::vec4& b
     for (const float y : {-0.95f, 0.95f}) {
       for (int k = 0; k < 4; ++k) {
         const float dx = -0.66f + 0.44f * static_cast<float>(k);
-        t.box(turned(ARRAY_CENTRE, ARRAY_TURN, {x + dx, y, 0.15f}), {0.04f, 1.55f, 0.03f}, P.metal, ARRAY_TURN);
+        ARRAY.box(t, {x + dx, y, 0.15f}, {0.04f, 1.55f, 0.03f}, P.metal);
       }
       for (const float dy : {-0.75f, 0.75f}) {
-        _d_boltline(t, turned(ARRAY_CENTRE, ARRAY_TURN, {x - 0.8f, y + dy, 0.14f}),
-                    turned(ARRAY_CENTRE, ARRAY_TURN, {x + 0.8f, y + dy, 0.14f}), 5, 0.04f, P.metal);
+        _d_boltline(t, ARRAY.at({x - 0.8f, y + dy, 0.14f}), ARRAY.at({x + 0.8f, y + dy, 0.14f}), 5, 0.04f,
+                    P.metal);
       }
-      t.box(turned(ARRAY_CENTRE, ARRAY_TURN, {x, y, -0.15f}), {1.6f, 0.12f, 0.08f}, P.dk, ARRAY_TURN);
+      ARRAY.box(t, {x, y, -0.15f}, {1.6f, 0.12f, 0.08f}, P.dk);
     }
   }
   _d_bar(t, {0.6f, 0.0f, 0.0f}, {0.6f, 0.7f, 0.0f}, 0.06f, P.metal);

@@ -40,11 +40,16 @@ void m113_body(MB& b, const Palette& P, bool plates) {
 void UnitModels::_tank_us(UnitModel& root, Node3D& content, const glm::vec4& base, bool sepv3) {
   const Palette P = _pal(base);
   MB b;
-  tracks(b, P, M1_TRACKS);
-  skirt_panels(b, P.base, 1.775f, 0.5f, 1.12f, -3.3f, 3.5f, 7, 0.92f);
-  b.box({0.0f, 0.68f, 0.05f}, {2.12f, 0.66f, 7.5f}, P.dk);
-  b.prism_x({{-3.9f, 0.95f}, {-3.9f, 1.74f}, {-3.72f, 1.84f}, {1.6f, 1.84f}, {4.22f, 1.25f}, {4.22f, 1.02f}, {3.7f, 0.8f}},
-            -1.18f, 1.18f, P.base);
+  tracked_hull(b, P, M1_TRACKS, Skirts{1.775f, 0.5f, 1.12f, -3.3f, 3.5f, 7, 0.92f}, {0.0f, 0.68f, 0.05f},
+               {2.12f, 0.66f, 7.5f},
+               {{-3.9f, 0.95f},
+                {-3.9f, 1.74f},
+                {-3.72f, 1.84f},
+                {1.6f, 1.84f},
+                {4.22f, 1.25f},
+                {4.22f, 1.02f},
+                {3.7f, 0.8f}},
+               1.18f);
   for (const float sx : {-1.0f, 1.0f}) {
     b.box({sx * 1.47f, 1.12f, 0.1f}, {0.6f, 0.06f, 7.9f}, P.base);
     for (const float z : {-2.8f, -1.6f}) b.box({sx * 1.45f, 1.3f, z}, {0.5f, 0.3f, 0.9f}, P.dk);
@@ -87,11 +92,12 @@ void UnitModels::_tank_us(UnitModel& root, Node3D& content, const glm::vec4& bas
   _add(*turret, t, "turret_mesh");
 
   MB g;
-  g.box({0.0f, 0.0f, 0.05f}, {0.8f, 0.55f, 0.3f}, P.dk);
-  g.cyl({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 2.1f}, 0.115f, 0.1f, 12, P.gun);
-  g.cyl({0.0f, 0.0f, 2.1f}, {0.0f, 0.0f, 2.95f}, 0.16f, 0.16f, 12, P.gun);
-  g.cyl({0.0f, 0.0f, 2.95f}, {0.0f, 0.0f, 4.5f}, 0.1f, 0.085f, 12, P.gun);
-  g.cyl({0.0f, 0.0f, 4.35f}, {0.0f, 0.0f, 4.62f}, 0.12f, 0.12f, 12, P.gun);
+  gun_tube(g, P, {0.0f, 0.0f, 0.05f}, {0.8f, 0.55f, 0.3f}, P.dk,
+           {{0.0f, 2.1f, 0.115f, 0.1f},
+            {2.1f, 2.95f, 0.16f, 0.16f},
+            {2.95f, 4.5f, 0.1f, 0.085f},
+            {4.35f, 4.62f, 0.12f, 0.12f}},
+           12);
   _barrel_node(root, *turret, g, {0.0f, 0.46f, 1.62f}, 0.42);
 }
 
@@ -205,11 +211,10 @@ void UnitModels::_det_m1(UnitModel& root, Node3D& content, const glm::vec4& base
 void UnitModels::_bradley(UnitModel& root, Node3D& content, const glm::vec4& base, bool cav) {
   const Palette P = _pal(base);
   MB b;
-  tracks(b, P, BRADLEY_TRACKS);
-  skirt_panels(b, P.base, 1.73f, 0.45f, 0.95f, -2.9f, 3.2f, 6, 0.9f);
-  b.box({0.0f, 0.62f, 0.1f}, {2.1f, 0.6f, 6.3f}, P.dk);
-  b.prism_x({{-3.32f, 0.7f}, {-3.32f, 1.78f}, {2.0f, 1.78f}, {3.48f, 1.05f}, {3.48f, 0.8f}, {3.1f, 0.6f}}, -1.12f, 1.12f,
-            P.base);
+  tracked_hull(b, P, BRADLEY_TRACKS, Skirts{1.73f, 0.45f, 0.95f, -2.9f, 3.2f, 6, 0.9f}, {0.0f, 0.62f, 0.1f},
+               {2.1f, 0.6f, 6.3f},
+               {{-3.32f, 0.7f}, {-3.32f, 1.78f}, {2.0f, 1.78f}, {3.48f, 1.05f}, {3.48f, 0.8f}, {3.1f, 0.6f}},
+               1.12f);
   for (const float sx : {-1.0f, 1.0f}) {
     b.box({sx * 1.42f, 0.98f, 0.1f}, {0.62f, 0.06f, 6.7f}, P.base);
     b.box({sx * 1.13f, 1.5f, -0.6f}, {0.03f, 0.12f, 4.6f}, P.dk);
@@ -243,9 +248,8 @@ void UnitModels::_bradley(UnitModel& root, Node3D& content, const glm::vec4& bas
   _add(*turret, t, "turret_mesh");
 
   MB g;
-  g.box({0.0f, 0.0f, 0.0f}, {0.36f, 0.3f, 0.24f}, P.dk);
-  g.cyl({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 2.42f}, 0.055f, 0.05f, 10, P.gun);
-  g.cyl({0.0f, 0.0f, 2.15f}, {0.0f, 0.0f, 2.42f}, 0.075f, 0.075f, 10, P.gun);
+  gun_tube(g, P, {0.0f, 0.0f, 0.0f}, {0.36f, 0.3f, 0.24f}, P.dk,
+           {{0.0f, 2.42f, 0.055f, 0.05f}, {2.15f, 2.42f, 0.075f, 0.075f}}, 10);
   _barrel_node(root, *turret, g, {0.0f, 0.34f, 0.8f}, 0.22);
 }
 

@@ -48,8 +48,7 @@ void UnitModels::_stryker(UnitModel& root, Node3D& content, const glm::vec4& bas
   t.box({-0.45f, 0.45f, 0.0f}, {0.22f, 0.3f, 0.5f}, P.dk);
   _add(*turret, t, "turret_mesh");
   MB g;
-  g.box({0.0f, 0.0f, 0.0f}, {0.16f, 0.18f, 0.3f}, P.metal);
-  g.cyl({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.15f}, 0.045f, 0.04f, 8, P.gun);
+  gun_tube(g, P, {0.0f, 0.0f, 0.0f}, {0.16f, 0.18f, 0.3f}, P.metal, {{0.0f, 1.15f, 0.045f, 0.04f}}, 8);
   _barrel_node(root, *turret, g, {0.0f, 0.62f, 0.42f}, 0.12);
 }
 

@@ -100,7 +100,7 @@ void stamp_label(RgbaImage& image, int left, int top, int width, const std::stri
   float pen = static_cast<float>(left) + (static_cast<float>(width) - shaped->width) / 2.0f;
   const int baseline = top + ContactSheet::LABEL - 3;
   for (const ShapedGlyph& glyph : shaped->glyphs) {
-    const GlyphBitmap bitmap = font->rasterize(glyph.glyph, SIZE);
+    const GlyphBitmap bitmap = glyph.face->rasterize(glyph.glyph, SIZE);
     const int gx = static_cast<int>(std::lround(pen + glyph.x_offset)) + bitmap.left;
     const int gy = baseline - bitmap.top;
     for (int y = 0; y < bitmap.height; ++y) {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "core/files.h"
 #include "platform/gl_context.h"
@@ -66,8 +69,37 @@ TEST(BootScreensGolden, LoadingViewWithAFixedProgress) {
   expect_golden(scene, {1280, 720}, SOURCE / "tests/shell/golden/loading_view.png", "loading_view");
 }
 
+// The packaged assets with a small fixture satellite image in place of the generated city's, so that
+// the picture stays small and does not change with the city's generated ground.
+class FixtureSatelliteData {
+ public:
+  FixtureSatelliteData() : folder_(OUT_DIR / "theatre_data") {
+    const std::filesystem::path assets = data_path("assets");
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    std::filesystem::create_directory_symlink(std::filesystem::absolute(assets), folder_ / "assets");
+    std::filesystem::create_directory_symlink(SOURCE / "tests/fixtures/theatre/maps", folder_ / "maps");
+    if (const char* old = std::getenv("QUARN_DATA_DIR")) saved_ = old;
+    ::setenv("QUARN_DATA_DIR", folder_.c_str(), 1);
+  }
+  ~FixtureSatelliteData() {
+    if (saved_) {
+      ::setenv("QUARN_DATA_DIR", saved_->c_str(), 1);
+    } else {
+      ::unsetenv("QUARN_DATA_DIR");
+    }
+  }
+  FixtureSatelliteData(const FixtureSatelliteData&) = delete;
+  FixtureSatelliteData& operator=(const FixtureSatelliteData&) = delete;
+
+ private:
+  std::filesystem::path folder_;
+  std::optional<std::string> saved_;
+};
+
 TEST(BootScreensGolden, TheatreSelectWithACityPicked) {
   SKIP_WITHOUT_GL();
+  const FixtureSatelliteData data;
   ScreenScene scene({1280.0f, 720.0f});
   auto* screen = scene.add(std::make_unique<BootLoadingScreen>());
   screen->show_select();

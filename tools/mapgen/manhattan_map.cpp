@@ -33,7 +33,7 @@ CityPlan manhattan_plan(const CitySource& source) {
   };
   layout.rally = {2596.0, 1633.7};     // 11th Avenue and West 57th Street
   layout.blue = {2342.3, 2055.4};      // 11th Avenue and West 51st Street
-  layout.yellow = {2942.3, 1467.5};    // Amsterdam Avenue and West 60th Street
+  layout.yellow = {2292.0, 1731.0};    // west of 11th Avenue at West 54th Street
   layout.tutorial = {2645.8, 2577.7};  // 9th Avenue and West 48th Street
   layout.menu_view = {3388.0, 3489.0};  // Fifth Avenue and 42nd Street
   layout.style = {{"skirt_y", -1.5}};

@@ -18,6 +18,8 @@ namespace {
 
 constexpr const char* kDefaultFontPath = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 constexpr int kDefaultFontFace = 2;  // Simplified Chinese in the collection
+// Arrows and geometric shapes, which the CJK face lacks in part (a subset of Noto Sans Mono).
+constexpr std::string_view kSymbolsFontPath = "assets/fonts/NotoSansMono-Symbols.ttf";
 constexpr std::size_t kShapeCacheLimit = 4096;
 
 FT_Library freetype() {
@@ -74,6 +76,11 @@ std::shared_ptr<Font> Font::default_font() {
     if (!loaded) {
       log_warn("default font {} is missing: text will not show", kDefaultFontPath);
       loaded = std::shared_ptr<Font>(new Font(std::string(), 0));
+    }
+    if (auto symbols = load_file(data_path(kSymbolsFontPath))) {
+      loaded->set_fallback(std::move(symbols));
+    } else {
+      log_warn("symbols font {} is missing: arrows and shapes show as boxes", kSymbolsFontPath);
     }
     return loaded;
   }();
@@ -132,6 +139,7 @@ std::shared_ptr<const ShapedText> Font::shape(std::string_view text, int size) c
     shaped->glyphs.reserve(count);
     for (unsigned i = 0; i < count; ++i) {
       ShapedGlyph g;
+      g.face = this;
       g.glyph = infos[i].codepoint;
       g.cluster = infos[i].cluster;
       g.x_advance = static_cast<float>(positions[i].x_advance) / 64.0f;
@@ -141,10 +149,46 @@ std::shared_ptr<const ShapedText> Font::shape(std::string_view text, int size) c
       shaped->glyphs.push_back(g);
     }
     hb_buffer_destroy(buffer);
+    if (fallback_) shape_missing_from_fallback(text, size, *shaped);
   }
   if (shape_cache_.size() >= kShapeCacheLimit) shape_cache_.clear();
   shape_cache_.emplace(std::move(key), shaped);
   return shaped;
+}
+
+// Each character shaped to the missing glyph (index 0) is shaped again from the fallback face, which
+// takes its place when it has the character.
+void Font::shape_missing_from_fallback(std::string_view text, int size, ShapedText& shaped) const {
+  std::vector<std::uint32_t> clusters;
+  for (const ShapedGlyph& g : shaped.glyphs) clusters.push_back(g.cluster);
+  std::sort(clusters.begin(), clusters.end());
+  std::vector<ShapedGlyph> glyphs;
+  glyphs.reserve(shaped.glyphs.size());
+  shaped.width = 0.0f;
+  for (const ShapedGlyph& g : shaped.glyphs) {
+    bool replaced = false;
+    if (g.glyph == 0) {
+      const auto next = std::upper_bound(clusters.begin(), clusters.end(), g.cluster);
+      const std::size_t end = next == clusters.end() ? text.size() : *next;
+      const auto from_fallback = fallback_->shape(text.substr(g.cluster, end - g.cluster), size);
+      const bool found = !from_fallback->glyphs.empty() &&
+                         std::none_of(from_fallback->glyphs.begin(), from_fallback->glyphs.end(),
+                                      [](const ShapedGlyph& f) { return f.glyph == 0; });
+      if (found) {
+        for (ShapedGlyph f : from_fallback->glyphs) {
+          f.cluster += g.cluster;
+          shaped.width += f.x_advance;
+          glyphs.push_back(f);
+        }
+        replaced = true;
+      }
+    }
+    if (!replaced) {
+      shaped.width += g.x_advance;
+      glyphs.push_back(g);
+    }
+  }
+  shaped.glyphs = std::move(glyphs);
 }
 
 float Font::string_width(std::string_view text, int size) const {

@@ -10,9 +10,13 @@
 
 namespace quarn {
 
+class Font;
+
 // One glyph of a shaped run: offsets and advance in pixels, `cluster` the byte offset in the text of
-// the character it belongs to.
+// the character it belongs to, `face` the font whose glyph index `glyph` is (the shaping font, or its
+// fallback for a character the shaping font lacks).
 struct ShapedGlyph {
+  const Font* face = nullptr;
   std::uint32_t glyph = 0;
   std::uint32_t cluster = 0;
   float x_advance = 0.0f;
@@ -36,13 +40,14 @@ struct GlyphBitmap {
 };
 
 // A font face (FreeType) shaped with HarfBuzz at whole pixel sizes. Shaped runs are cached per text and
-// size. Main thread only.
+// size. Characters the face lacks are shaped from its fallback face when it has one. Main thread only.
 class Font {
  public:
   static constexpr int kMinSize = 1;
   static constexpr int kMaxSize = 400;
 
-  // Noto Sans CJK SC, the interface's default face; never null (an empty face if the file is missing,
+  // Noto Sans CJK SC, the interface's default face, with the packaged symbols face (arrows and
+  // geometric shapes such as "▸") as its fallback; never null (an empty face if the file is missing,
   // which draws nothing and measures 0).
   static std::shared_ptr<Font> default_font();
   // A font file (TrueType, OpenType, collections, WOFF and WOFF2); nothing when it cannot be read.
@@ -58,6 +63,8 @@ class Font {
   // A process-unique number (keys the glyph atlas).
   std::uint32_t id() const { return id_; }
   bool valid() const { return face_ != nullptr; }
+  // Shapes the characters this face lacks; set before the first shaping (cached runs keep their glyphs).
+  void set_fallback(std::shared_ptr<const Font> fallback) { fallback_ = std::move(fallback); }
 
   std::shared_ptr<const ShapedText> shape(std::string_view text, int size) const;
   // Texts shaped afresh so far (what the cache did not hold).
@@ -66,6 +73,7 @@ class Font {
   // The advance of each code point of the text, in order (what a character adds to a line's width).
   std::vector<float> char_advances(std::string_view text, int size) const;
   float char_advance(char32_t code_point, int size) const;
+  // Whether this face itself has the character (its fallback not asked).
   bool has_char(char32_t code_point) const;
 
   float ascent(int size) const;
@@ -80,11 +88,13 @@ class Font {
  private:
   Font(std::string bytes, int face_index);
   void use_size(int size) const;
+  void shape_missing_from_fallback(std::string_view text, int size, ShapedText& shaped) const;
 
   std::uint32_t id_;
   std::string bytes_;
   void* face_ = nullptr;     // FT_Face
   void* hb_font_ = nullptr;  // hb_font_t*
+  std::shared_ptr<const Font> fallback_;
   mutable int current_size_ = 0;
   mutable std::unordered_map<std::string, std::shared_ptr<const ShapedText>> shape_cache_;
   mutable std::uint64_t shapes_made_ = 0;

@@ -381,7 +381,7 @@ void BatchCanvas::text(const DrawCommand& c) {
   constexpr float page = static_cast<float>(GlyphAtlas::kPageSize);
   GlyphAtlas& atlas = GlyphAtlas::shared();
   for (const ShapedGlyph& g : shaped->glyphs) {
-    const AtlasGlyph& a = atlas.glyph(font, g.glyph, rendered_size);
+    const AtlasGlyph& a = atlas.glyph(*g.face, g.glyph, rendered_size);
     if (a.page) {
       glm::vec2 origin = pen + glm::vec2(g.x_offset + static_cast<float>(a.left) * texel,
                                          -g.y_offset - static_cast<float>(a.top) * texel);

@@ -38,6 +38,51 @@ TEST(Font, MissingOrCorruptFileFallsBackToTheDefault) {
   EXPECT_EQ(Font::load_file_or_default("/nonexistent/font.woff2"), Font::default_font());
 }
 
+// The menus' buttons start with "▸", which the Chinese face lacks.
+TEST(Font, CharactersTheChineseFaceLacksAreShapedFromTheSymbolsFace) {
+  const auto font = Font::default_font();
+  ASSERT_FALSE(font->has_char(U'▸'));
+  const std::string text = "▸ 开始 →";
+  const auto shaped = font->shape(text, 24);
+  ASSERT_EQ(shaped->glyphs.size(), 6u);
+  for (const ShapedGlyph& g : shaped->glyphs) EXPECT_NE(g.glyph, 0u) << "missing glyph at byte " << g.cluster;
+  const ShapedGlyph& arrow = shaped->glyphs.front();
+  ASSERT_NE(arrow.face, font.get());
+  EXPECT_TRUE(arrow.face->has_char(U'▸'));
+  EXPECT_EQ(shaped->glyphs[1].face, font.get());
+  EXPECT_EQ(shaped->glyphs[2].cluster, 4u);  // byte offsets stay those of the whole text
+
+  // The advances measure the fallback glyphs: each character gets its own, and they add up to the width.
+  const auto advances = font->char_advances(text, 24);
+  ASSERT_EQ(advances.size(), 6u);
+  EXPECT_GT(advances[0], 8.0f);
+  EXPECT_GT(advances[5], 8.0f);
+  float sum = 0.0f;
+  for (float a : advances) sum += a;
+  EXPECT_NEAR(sum, shaped->width, 0.01f);
+
+  // The atlas renders it from its own face: a filled triangle, not the empty box of the missing glyph.
+  GlyphAtlas& atlas = GlyphAtlas::shared();
+  const AtlasGlyph& drawn = atlas.glyph(*arrow.face, arrow.glyph, 24);
+  ASSERT_NE(drawn.page, nullptr);
+  EXPECT_GT(drawn.height, 5);
+  const int mid_y = drawn.y + drawn.height / 2;
+  float centre = 0.0f;
+  for (int x = drawn.x; x < drawn.x + drawn.width / 2; ++x) centre = std::max(centre, drawn.page->pixel(x, mid_y).a);
+  EXPECT_GT(centre, 0.9f);
+  // The same glyph index of the other face is another atlas entry.
+  EXPECT_NE(&atlas.glyph(*font, arrow.glyph, 24), &drawn);
+}
+
+TEST(Font, ACharacterNeitherFaceHasKeepsTheMissingGlyph) {
+  const auto font = Font::default_font();
+  const auto shaped = font->shape("A\U0001F680B", 24);  // a rocket: in neither face
+  ASSERT_EQ(shaped->glyphs.size(), 3u);
+  EXPECT_EQ(shaped->glyphs[1].glyph, 0u);
+  EXPECT_EQ(shaped->glyphs[1].face, font.get());
+  EXPECT_GT(shaped->glyphs[1].x_advance, 0.0f);
+}
+
 TEST(GlyphAtlas, PacksEachGlyphOnceWithinItsPage) {
   const auto font = Font::default_font();
   GlyphAtlas& atlas = GlyphAtlas::shared();
