@@ -1,6 +1,7 @@
 // The online service client against the protocol test server on loopback TLS: one request's round
 // trip (each request opens its own TLS connection, as the game's do), 1 KiB world-chat messages
-// echoed per second, the per-frame poll with 100 messages waiting, and a message of nearly 1 MiB.
+// echoed per second, the per-frame poll with 100 messages waiting, a message of nearly 1 MiB, and a
+// lockstep match of three human clients at 20 ticks a second for 60 s.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 
 #include "online/net.h"
 #include "platform/tree.h"
+#include "support/legacy_battle.h"
+#include "support/lockstep_battle.h"
 #include "support/protocol_server.h"
 #include "support/test_certificate.h"
 
@@ -166,6 +169,114 @@ void BM_Message1MiBParse(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_Message1MiBParse)->Unit(benchmark::kMillisecond);
+
+double percentile(std::vector<double> values, double share) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const auto at = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+  return values[std::min(at, values.size() - 1)];
+}
+
+// Three human clients in one match through the server, each running its battle (the legacy map) at
+// real time: the time from a tick's frame sent by a client to that tick's "frames" at the same client,
+// and the share of ticks a battle ran only after waiting more than 0.6 s for its frames.
+void BM_LockstepThreeClients60s(benchmark::State& state) {
+  constexpr int kClients = 3;
+  constexpr double kSeconds = 60.0;
+  testing_net::TestCertificate certificate = testing_net::make_test_certificate("quarn bench match");
+  testing_net::ProtocolServer server{&certificate};
+  testing_net::MatchRules rules;
+  rules.pick_seconds = 0.2;
+  rules.start_delay_ms = 500.0;
+  server.set_match_rules(rules);
+  std::string pattern = (std::filesystem::temp_directory_path() / "quarn-bench-XXXXXX").string();
+  const std::filesystem::path dir = ::mkdtemp(pattern.data()) ? pattern : std::string();
+  Tree tree;
+  std::vector<Net*> nets;
+  std::vector<Json> matches(kClients);
+  std::vector<std::map<long long, Clock::time_point>> sent(kClients), received(kClients);
+  for (int i = 0; i < kClients; ++i) {
+    NetSettings settings;
+    settings.base_url = server.base_url();
+    settings.session_path = dir / ("c" + std::to_string(i) + ".json");
+    settings.trusted_pem = certificate.certificate_pem;
+    Net* net = tree.root()->add_child(std::make_unique<Net>(settings));
+    net->ws_message.connect([&, i](const Json& m) {
+      const std::string type = json_string_or(m, "t", "");
+      if (type == "match_start") matches[static_cast<std::size_t>(i)] = m["match"];
+      if (type == "frames") received[static_cast<std::size_t>(i)].emplace(m["tick"].get<long long>(), Clock::now());
+    });
+    const auto entered = net->enter("bench" + std::to_string(i), "secret1");
+    while (!entered.done() || !net->is_connected_ws()) tree.step(0.0);
+    nets.push_back(net);
+  }
+  for (Net* net : nets) net->ws_send({{"t", "queue:join"}, {"map", "manhattan"}});
+  const auto started = [&] {
+    return std::all_of(matches.begin(), matches.end(), [](const Json& m) { return m.is_object(); });
+  };
+  while (!started()) {
+    tree.step(0.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::vector<std::unique_ptr<testing_battle::LegacyField>> fields;
+  std::vector<std::unique_ptr<testing_net::LockstepBattle>> battles;
+  for (int i = 0; i < kClients; ++i) {
+    fields.push_back(std::make_unique<testing_battle::LegacyField>());
+    battles.push_back(std::make_unique<testing_net::LockstepBattle>());
+    std::string error;
+    if (!battles.back()->begin(*nets[static_cast<std::size_t>(i)], matches[static_cast<std::size_t>(i)],
+                               fields.back()->map, 1800.0, &error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+  }
+  std::vector<long long> waited_ticks(kClients, 0), ran_ticks(kClients, 0);
+  std::vector<bool> waiting_long(kClients, false);
+  for (auto _ : state) {
+    const auto begin = Clock::now();
+    auto last = begin;
+    while (std::chrono::duration<double>(Clock::now() - begin).count() < kSeconds + rules.start_delay_ms / 1000.0) {
+      tree.step(0.0);
+      const auto now = Clock::now();
+      const double dt = std::chrono::duration<double>(now - last).count();
+      last = now;
+      for (std::size_t i = 0; i < battles.size(); ++i) {
+        const Game& game = battles[i]->game;
+        const long long tick_before = game.online_tick;
+        const long long send_before = game.online_send_next;
+        battles[i]->frame(dt);
+        for (long long k = send_before; k < game.online_send_next; ++k) sent[i].emplace(k, Clock::now());
+        waiting_long[i] = waiting_long[i] || game.online_wait_t > 0.6;
+        if (game.online_tick != tick_before) {
+          ran_ticks[i] += game.online_tick - tick_before;
+          if (waiting_long[i]) waited_ticks[i] += 1;
+          waiting_long[i] = false;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  std::vector<double> latency;
+  for (std::size_t i = 0; i < sent.size(); ++i) {
+    for (const auto& [tick, at] : sent[i]) {
+      const auto got = received[i].find(tick);
+      if (got != received[i].end()) latency.push_back(std::chrono::duration<double, std::milli>(got->second - at).count());
+    }
+  }
+  long long ran = 0;
+  long long waited = 0;
+  for (int i = 0; i < kClients; ++i) {
+    ran += ran_ticks[static_cast<std::size_t>(i)];
+    waited += waited_ticks[static_cast<std::size_t>(i)];
+  }
+  state.counters["frame_to_frames_median_ms"] = median(latency);
+  state.counters["frame_to_frames_p99_ms"] = percentile(latency, 0.99);
+  state.counters["ticks_per_client"] = static_cast<double>(ran) / kClients;
+  state.counters["share_waited_over_0_6s"] = ran > 0 ? static_cast<double>(waited) / static_cast<double>(ran) : 0.0;
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+BENCHMARK(BM_LockstepThreeClients60s)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 }  // namespace quarn

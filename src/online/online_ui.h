@@ -10,18 +10,21 @@
 #include <vector>
 
 #include "core/json_util.h"
+#include "platform/pending.h"
 #include "platform/ref.h"
 #include "platform/task.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color.h"
+#include "platform/ui/label.h"
 #include "platform/ui/style_box.h"
 #include "shell/shell_lobby.h"
+#include "shell/ui_motion.h"
 
 namespace quarn {
 
 class BoxContainer;
-class Label;
 class LineEdit;
+struct MapData;
 class Net;
 class Panel;
 class Scroll;
@@ -56,6 +59,15 @@ class OnlineUi : public ShellLobby {
   static std::string text_of(const Json& record, std::string_view key);
   // The member when it is a record, else an empty record.
   static const Json& record_of(const Json& record, std::string_view key);
+  // The member when it is a list, else an empty list.
+  static const Json& list_of(const Json& record, std::string_view key);
+  // A whole-number member; 0 when it is missing or not one.
+  static std::int64_t id_of(const Json& record, std::string_view key);
+  // A player's display_name, else username, else empty.
+  static std::string name_of(const Json& player);
+  // The role of a seat index, shared by the draft and the room; an index outside 0 to 2 counts as
+  // the nearest end.
+  static std::string seat_role(std::int64_t seat);
 
   OnlineUi();
 
@@ -77,6 +89,8 @@ class OnlineUi : public ShellLobby {
   // Where a found match goes: the shell's start_online_match once set_context ran.
   std::function<void(const Json&)> start_online_match;
   Net* net = nullptr;
+  // The scene's map data, whose roster checks the uploaded decks; none while no map is loaded.
+  const MapData* map_data = nullptr;
 
   // The overlay's state.
   OverlayMode mode = OverlayMode::login;
@@ -110,11 +124,31 @@ class OnlineUi : public ShellLobby {
   std::map<std::string, int> dm_unread;
   SocialTab right_tab = SocialTab::friends;
 
+  // Leaderboard rows of the last fetch.
+  Json board_rows = Json::array();
+
+  // Uploads the active preset deck of both sides; true on success.
+  Pending<bool> _sync_decks();
+  void _do_queue_join();
+  void _do_draft_pick(int seat);
+  std::string _draft_current_name() const;
+  void _do_join_room(std::string_view code);
+  void _do_create_room();
+  void _do_room_leave();
+  void _do_room_ready(bool ready);
+  void _do_room_start();
+  void _do_room_map(const std::string& map_id);
+  void _do_room_seat(int seat);
+  void _do_room_kick(int seat);
+  void _open_leaderboard();
+
   // Rebuilds done (those that built a screen), for tests and the benchmark.
   std::uint64_t rebuild_count = 0;
   const std::string& toast_text() const { return toast_text_; }
   bool toast_bad() const { return toast_bad_; }
   const Label* status_label() const { return status_label_; }
+  const Label* queue_label() const { return queue_label_.get(); }
+  const Label* draft_countdown_label() const { return draft_countdown_label_.get(); }
 
   // Widget helpers (online_ui_widgets.cpp).
   static std::unique_ptr<Label> _lbl(std::string text, int font_size, Color color, HAlign align = HAlign::left,
@@ -131,9 +165,15 @@ class OnlineUi : public ShellLobby {
                                   bool secret = false, float width = 300.0f);
   // Limits a field made by _edit to `code_points`, its stored text with it.
   void _limit(LineEdit& edit, const std::string& key, std::size_t code_points);
+  // A status dot: green online, grey otherwise.
+  static std::unique_ptr<Control> _dot(bool online);
+  // A control that takes the free width of a row.
+  static std::unique_ptr<Control> _stretch();
+  // One centred card of the given width in the content area; gives its column.
+  BoxContainer& _centred_card(BoxContainer& content, float width);
 
  private:
-  static constexpr Color kPanelBorder{0xb0 / 255.0f, 0x8d / 255.0f, 0x2a / 255.0f, 0.5f};
+  static constexpr Color kPanelBorder{C_GOLD_DIM.r, C_GOLD_DIM.g, C_GOLD_DIM.b, 0.5f};
 
   // online_ui_frame.cpp
   void build_frame();
@@ -193,8 +233,30 @@ class OnlineUi : public ShellLobby {
   void _do_decline_invite(const Json& invite);
   // Removes every invitation with its code from the inbox and the client's list; gives the code.
   std::string withdraw_invite(const Json& invite);
-  void _do_join_room(std::string_view code);
-  void _do_create_room();
+
+  // online_ui_match.cpp
+  Task run_sync_decks(std::shared_ptr<Pending<bool>::Slot> out);
+  // Waits for the deck upload, whatever its outcome, then sends the message.
+  Task run_send_after_decks(Json message, std::string sent_text);
+  // Signed in and connected, else the error (with a reconnection attempt) and false.
+  bool ready_to_join();
+  void _build_matchmake(BoxContainer& content);
+  void _build_queue(BoxContainer& content);
+  void _build_draft(BoxContainer& content);
+  void write_queue_label(double waited_s);
+  void write_draft_countdown();
+  bool my_turn() const;
+
+  // online_ui_room.cpp
+  void _build_room(BoxContainer& content);
+  void build_room_card(BoxContainer& column);
+  void build_seat_card(BoxContainer& column, const Json& seats, int index, std::int64_t me, std::int64_t owner);
+  void build_invite_friends_card(BoxContainer& column);
+  void _copy_room_code();
+
+  // online_ui_board.cpp
+  Task run_open_leaderboard();
+  void _build_leaderboard(BoxContainer& content);
 
   // online_ui_social.cpp
   void _build_social_panel(BoxContainer& column);
@@ -249,6 +311,8 @@ class OnlineUi : public ShellLobby {
   Ref<BoxContainer> chat_list_;
   Ref<Scroll> chat_scroll_;
   Ref<LineEdit> chat_input_;
+  Ref<Label> queue_label_;
+  Ref<Label> draft_countdown_label_;
 };
 
 }  // namespace quarn

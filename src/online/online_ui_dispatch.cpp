@@ -146,7 +146,9 @@ void OnlineUi::on_queue_joined(const Json& message) {
 void OnlineUi::on_queue_update(const Json& message) {
   if (mode != OverlayMode::queue) return;
   queue_info = message;
-  queue_info["_t0"] = static_cast<double>(ticks_msec()) - json_number_or(message, "elapsed_ms", 0.0);
+  const double elapsed_ms = json_number_or(message, "elapsed_ms", 0.0);
+  queue_info["_t0"] = static_cast<double>(ticks_msec()) - elapsed_ms;
+  write_queue_label(elapsed_ms / 1000.0);
 }
 
 void OnlineUi::on_queue_left(const Json&) {
@@ -186,6 +188,7 @@ void OnlineUi::on_match_over(const Json& message) {
 
 void OnlineUi::on_match_start(const Json& m) {
   draft = Json::object();
+  draft_countdown_label_.reset();
   mode = OverlayMode::match_wait;
   if (start_online_match) start_online_match(m);
   hide();

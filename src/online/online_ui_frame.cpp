@@ -6,6 +6,7 @@
 #include "hud/hud_palette.h"
 #include "online/net.h"
 #include "online/online_ui.h"
+#include "platform/os.h"
 #include "platform/tree.h"
 #include "platform/ui/color_rect.h"
 #include "platform/ui/label.h"
@@ -54,10 +55,7 @@ void OnlineUi::build_frame() {
   header->size_flags_vertical.align = SizeAlign::center;
   auto* title = bar->add_child(_lbl("联 机 作 战", 24, C_GOLD));
   title->size_flags_vertical.align = SizeAlign::center;
-  auto stretch = std::make_unique<Control>();
-  stretch->size_flags_horizontal.expand = true;
-  stretch->set_mouse_filter(MouseFilter::Ignore);
-  bar->add_child(std::move(stretch));
+  bar->add_child(_stretch());
   status_label_ = bar->add_child(_lbl("", 15, C_DIM, HAlign::right));
   status_label_->size_flags_vertical.align = SizeAlign::center;
   bar->add_child(_mk_button("返回主菜单", {130.0f, 36.0f}, 15, [this] { close(); }));
@@ -74,6 +72,7 @@ void OnlineUi::build_frame() {
 
 void OnlineUi::set_context(Root& main_node, ShellNet& client) {
   start_online_match = [&main_node](const Json& m) { main_node.start_online_match(m); };
+  map_data = main_node.map_data.get();
   if (auto* full = dynamic_cast<Net*>(&client)) set_net(*full);
 }
 
@@ -134,6 +133,8 @@ void OnlineUi::clear_content() {
   chat_list_.reset();
   chat_scroll_.reset();
   chat_input_.reset();
+  queue_label_.reset();
+  draft_countdown_label_.reset();
 }
 
 void OnlineUi::_rebuild() {
@@ -149,8 +150,22 @@ void OnlineUi::_rebuild() {
     case OverlayMode::verify:
       _build_verify(*content_);
       break;
+    case OverlayMode::room:
+      _build_room(*content_);
+      break;
+    case OverlayMode::queue:
+      _build_queue(*content_);
+      break;
+    case OverlayMode::draft:
+      _build_draft(*content_);
+      break;
+    case OverlayMode::matchmake:
+      _build_matchmake(*content_);
+      break;
+    case OverlayMode::leaderboard:
+      _build_leaderboard(*content_);
+      break;
     default:
-      // The room, queue, draft, quick-match and leaderboard screens show the lobby until they are built.
       _build_lobby(*content_);
       break;
   }
@@ -193,6 +208,7 @@ void OnlineUi::_enter_lobby_after_auth() {
   if (!net) return;
   // The client takes the new profile itself and signals the change.
   net->fetch_me();
+  _sync_decks();
   world_loaded = world_loading = false;
   _load_world_chat();
   recent_loaded = recent_loading = false;
@@ -219,6 +235,10 @@ void OnlineUi::process(double delta) {
   if (!signed_in()) return;
   if (friends_dirty) _refresh_friends(true);
   if (mode == OverlayMode::lobby) take_pending_invites();
+  if (mode == OverlayMode::draft) write_draft_countdown();
+  if (mode == OverlayMode::queue && !empty(queue_info)) {
+    write_queue_label((static_cast<double>(ticks_msec()) - json_number_or(queue_info, "_t0", 0.0)) / 1000.0);
+  }
 }
 
 }  // namespace quarn

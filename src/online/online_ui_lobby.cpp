@@ -3,8 +3,6 @@
 
 #include <fmt/format.h>
 
-#include <cctype>
-
 #include "core/utf8.h"
 #include "hud/hud_palette.h"
 #include "online/net.h"
@@ -25,13 +23,6 @@ constexpr float LEFT_WIDTH = 560.0f;
 std::string contact_state(bool verified, const std::string& address) {
   if (verified) return "已认证";
   return address.empty() ? "未绑定" : "未验证";
-}
-
-std::string inviter_name(const Json& invite) {
-  const Json* from = json_field(invite, "from");
-  if (!from || !from->is_object()) return {};
-  const std::string shown = json_string_or(*from, "display_name", "");
-  return shown.empty() ? json_string_or(*from, "username", "") : shown;
 }
 
 }  // namespace
@@ -83,6 +74,7 @@ void OnlineUi::build_profile_card(BoxContainer& column) {
     _refresh_friends(true);
     _set_msg("已刷新");
   }));
+  actions->add_child(_mk_button("排行榜", {100.0f, 36.0f}, 14, [this] { _open_leaderboard(); }));
   actions->add_child(_mk_button("退出登录", {110.0f, 36.0f}, 14, [this] { _do_logout(); }));
 }
 
@@ -122,7 +114,7 @@ void OnlineUi::build_invite_card(BoxContainer& column) {
   card->add_child(_lbl("房间邀请", 18, C_GOLD));
   const std::string map = json_string_or(invite, "map", "manhattan");
   const std::string shown_map = map_name(map) == map ? std::string() : map_name(map);
-  card->add_child(_lbl(fmt::format("{} 邀请你加入房间 {}（{}）", inviter_name(invite), text_of(invite, "code"),
+  card->add_child(_lbl(fmt::format("{} 邀请你加入房间 {}（{}）", name_of(record_of(invite, "from")), text_of(invite, "code"),
                                    shown_map),
                        15, C_TEXT, HAlign::left, true));
   auto* row = card->add_child(_row());
@@ -185,30 +177,6 @@ void OnlineUi::_do_decline_invite(const Json& invite) {
   withdraw_invite(invite);
   _set_msg("已忽略邀请");
   _queue_rebuild();
-}
-
-void OnlineUi::_do_join_room(std::string_view typed) {
-  std::string code = utf8_trim(typed);
-  for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (code.empty()) {
-    _set_msg("请输入房间码", true);
-    return;
-  }
-  // While the socket is down the client keeps the message and sends it on connection.
-  if (net) net->ws_send({{"t", "room:join"}, {"code", code}});
-}
-
-void OnlineUi::_do_create_room() {
-  if (!signed_in()) {
-    _set_msg("请先登录", true);
-    return;
-  }
-  if (!net->is_connected_ws()) {
-    net->ws_reconnect();
-    _set_msg("正在连接联机服务器，请稍候…", true);
-    return;
-  }
-  net->ws_send({{"t", "room:create"}, {"map", map_sel}});
 }
 
 }  // namespace quarn

@@ -7,7 +7,6 @@
 #include "online/net.h"
 #include "online/online_ui.h"
 #include "platform/ui/box_container.h"
-#include "platform/ui/color_rect.h"
 #include "platform/ui/label.h"
 #include "platform/ui/line_edit.h"
 #include "platform/ui/scroll.h"
@@ -18,43 +17,17 @@ namespace quarn {
 namespace {
 
 constexpr std::size_t DM_TAB_NAME_CHARS = 7;
-const Color DOT_OFFLINE{0.45f, 0.45f, 0.45f, 1.0f};
-
-std::string name_of(const Json& player) {
-  const std::string shown = json_string_or(player, "display_name", "");
-  return shown.empty() ? json_string_or(player, "username", "") : shown;
-}
 
 std::string uid_of(const Json& player) { return OnlineUi::text_of(player, "uid"); }
-
-std::int64_t id_of(const Json& record, std::string_view key) {
-  const Json* value = json_field(record, key);
-  const auto number = value ? json_integer(*value) : std::nullopt;
-  return number.value_or(0);
-}
-
-const Json& list_of(const Json& record, std::string_view key) {
-  static const Json none = Json::array();
-  const Json* value = json_field(record, key);
-  return value && value->is_array() ? *value : none;
-}
 
 const Json& user_of(const Json& entry) { return OnlineUi::record_of(entry, "user"); }
 
 // The record _open_dm takes.
 Json partner_of(const Json& player) {
-  return {{"id", id_of(player, "id")}, {"uid", uid_of(player)}, {"display_name", name_of(player)}};
+  return {{"id", OnlineUi::id_of(player, "id")}, {"uid", uid_of(player)}, {"display_name", OnlineUi::name_of(player)}};
 }
 
 std::string room_code_of(const Json& player) { return OnlineUi::text_of(OnlineUi::record_of(player, "room"), "code"); }
-
-std::unique_ptr<Control> dot(bool online) {
-  auto mark = std::make_unique<ColorRect>(online ? C_ALLY : DOT_OFFLINE);
-  mark->set_custom_minimum_size({10.0f, 10.0f});
-  mark->size_flags_vertical.align = SizeAlign::center;
-  mark->set_mouse_filter(MouseFilter::Ignore);
-  return mark;
-}
 
 }  // namespace
 
@@ -81,10 +54,7 @@ void OnlineUi::_build_social_panel(BoxContainer& column) {
     if (utf8_length(name) > DM_TAB_NAME_CHARS) name = utf8_cut(name, DM_TAB_NAME_CHARS) + "…";
     tab_button("私聊 · " + name, SocialTab::dm);
   }
-  auto stretch = std::make_unique<Control>();
-  stretch->size_flags_horizontal.expand = true;
-  stretch->set_mouse_filter(MouseFilter::Ignore);
-  tabs->add_child(std::move(stretch));
+  tabs->add_child(_stretch());
   tabs->add_child(_mk_button("刷新", {70.0f, 34.0f}, 14, [this] { _refresh_social_tab(); }));
 
   switch (right_tab) {
@@ -176,7 +146,7 @@ void OnlineUi::_build_friends_tab(BoxContainer& column) {
       const auto unread = dm_unread.find(uid);
       const int unread_count = unread != dm_unread.end() ? unread->second : 0;
       auto* row = list->add_child(_row());
-      row->add_child(dot(is_online));
+      row->add_child(_dot(is_online));
       auto* text = row->add_child(_col(2.0f));
       text->size_flags_horizontal.expand = true;
       text->add_child(_lbl(unread_count > 0 ? fmt::format("{}  ●{}", name_of(user), unread_count) : name_of(user), 15,
@@ -226,7 +196,7 @@ void OnlineUi::_build_recent_tab(BoxContainer& column) {
     const std::string uid = uid_of(player);
     const bool is_online = json_bool_or(player, "online", false);
     auto* row = list->add_child(_row());
-    row->add_child(dot(is_online));
+    row->add_child(_dot(is_online));
     auto* text = row->add_child(_col(2.0f));
     text->size_flags_horizontal.expand = true;
     text->add_child(_lbl(name_of(player) + (relation == "friend" ? "  [好友]" : ""), 15, C_TEXT));

@@ -1,7 +1,10 @@
 // The overlay's look: labels, panels, buttons, boxes and text fields that keep their text in `fields`.
 
 #include "hud/hud_palette.h"
+#include "menu/menu.h"
 #include "online/online_ui.h"
+#include "platform/ui/center.h"
+#include "platform/ui/color_rect.h"
 #include "platform/ui/hbox.h"
 #include "platform/ui/label.h"
 #include "platform/ui/line_edit.h"
@@ -20,6 +23,7 @@ const Color DISABLED_FILL{0.09f, 0.09f, 0.09f, 0.8f};
 const Color DISABLED_EDGE{0.3f, 0.3f, 0.3f, 0.8f};
 const Color LABEL_ON_GOLD{0.05f, 0.05f, 0.055f, 1.0f};
 const Color EDIT_FILL{0.03f, 0.034f, 0.04f, 0.95f};
+const Color DOT_OFFLINE{0.45f, 0.45f, 0.45f, 1.0f};
 
 ButtonLook make_look(bool primary) {
   const float border = primary ? 2.0f : 1.0f;
@@ -53,6 +57,23 @@ const Json& OnlineUi::record_of(const Json& record, std::string_view key) {
   return value && value->is_object() ? *value : none;
 }
 
+const Json& OnlineUi::list_of(const Json& record, std::string_view key) {
+  static const Json none = Json::array();
+  const Json* value = json_field(record, key);
+  return value && value->is_array() ? *value : none;
+}
+
+std::int64_t OnlineUi::id_of(const Json& record, std::string_view key) {
+  const Json* value = json_field(record, key);
+  const auto number = value ? json_integer(*value) : std::nullopt;
+  return number.value_or(0);
+}
+
+std::string OnlineUi::name_of(const Json& player) {
+  const std::string shown = json_string_or(player, "display_name", "");
+  return shown.empty() ? json_string_or(player, "username", "") : shown;
+}
+
 std::unique_ptr<Label> OnlineUi::_lbl(std::string text, int font_size, Color color, HAlign align, bool wrap) {
   auto label = std::make_unique<Label>(std::move(text));
   label->set_font_size(font_size);
@@ -83,14 +104,10 @@ std::unique_ptr<Panel> OnlineUi::_panel(float fill_alpha, Color border) {
   return panel;
 }
 
+// The menu's button box with the overlay's tighter corners.
 StyleBox OnlineUi::_btn_style(Color fill, Color border, float border_width) {
-  StyleBox style;
-  style.bg_color = fill;
-  style.border_color = border;
-  style.border_width = border_width;
+  StyleBox style = Menu::_btn_style(fill, border, border_width);
   style.corner_radius = 4.0f;
-  style.margin_left = style.margin_right = 12.0f;
-  style.margin_top = style.margin_bottom = 6.0f;
   return style;
 }
 
@@ -139,6 +156,30 @@ std::unique_ptr<LineEdit> OnlineUi::_edit(const std::string& key, std::string pl
   edit->set_text(kept != fields.end() ? kept->second : std::move(initial));
   edit->text_changed.connect(this, [this, key](const std::string& text) { fields[key] = text; });
   return edit;
+}
+
+std::unique_ptr<Control> OnlineUi::_dot(bool online) {
+  auto mark = std::make_unique<ColorRect>(online ? C_ALLY : DOT_OFFLINE);
+  mark->set_custom_minimum_size({10.0f, 10.0f});
+  mark->size_flags_vertical.align = SizeAlign::center;
+  mark->set_mouse_filter(MouseFilter::Ignore);
+  return mark;
+}
+
+std::unique_ptr<Control> OnlineUi::_stretch() {
+  auto stretch = std::make_unique<Control>();
+  stretch->size_flags_horizontal.expand = true;
+  stretch->set_mouse_filter(MouseFilter::Ignore);
+  return stretch;
+}
+
+BoxContainer& OnlineUi::_centred_card(BoxContainer& content, float width) {
+  auto* center = content.add_child(std::make_unique<Center>());
+  center->size_flags_vertical.expand = true;
+  center->set_mouse_filter(MouseFilter::Ignore);
+  auto* panel = center->add_child(_panel(0.95f, C_GOLD));
+  panel->set_custom_minimum_size({width, 0.0f});
+  return *panel->add_child(_col(12.0f));
 }
 
 void OnlineUi::_limit(LineEdit& edit, const std::string& key, std::size_t code_points) {

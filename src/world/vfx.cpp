@@ -23,7 +23,9 @@ Task free_after(Tree& tree, Ref<Node3D> node, double seconds) {
 
 }  // namespace
 
-Vfx::Vfx() { rng_.randomize(); }
+Vfx::Vfx() {
+  rng_.randomize();
+}
 
 Vfx::~Vfx() = default;
 
@@ -117,36 +119,30 @@ void Vfx::process(double dt) {
 }
 
 void Vfx::_age_sprites(double dt) {
+  if (active_sprites_.empty()) return;
   for (std::size_t i = active_sprites_.size(); i-- > 0;) {
     Sprite& s = active_sprites_[i];
     s.t += dt;
     const double k = std::clamp(s.t / s.dur, 0.0, 1.0);
-    const double size = s.s0 + (s.s1 - s.s0) * (1.0 - (1.0 - k) * (1.0 - k));
-    s.d->scale = glm::vec3(static_cast<float>(size));
-    s.mat->albedo = glm::vec4(s.col, static_cast<float>(1.0 - k));
-    if (k >= 1.0) {
-      s.d->hide();
-      sprite_free_.push_back(s);
-      active_sprites_.erase(active_sprites_.begin() + static_cast<std::ptrdiff_t>(i));
-    }
+    s.size = s.s0 + (s.s1 - s.s0) * (1.0 - (1.0 - k) * (1.0 - k));
+    s.alpha = static_cast<float>(1.0 - k);
+    if (k >= 1.0) active_sprites_.erase(active_sprites_.begin() + static_cast<std::ptrdiff_t>(i));
   }
+  _draw_sprites();
 }
 
 void Vfx::_age_rings(double dt) {
+  if (active_rings_.empty()) return;
   for (std::size_t i = active_rings_.size(); i-- > 0;) {
     Ring& r = active_rings_[i];
     r.t += dt;
     const double k = std::clamp(r.t / r.dur, 0.0, 1.0);
     const double u = 1.0 - k;
-    const auto size = static_cast<float>(r.s0 + (r.s1 - r.s0) * (1.0 - u * u * u));
-    r.d->scale = {size, size, 1.0f};
-    r.mat->albedo = {1.0f, 0.9f, 0.75f, static_cast<float>(u * 0.85)};
-    if (k >= 1.0) {
-      r.d->hide();
-      ring_free_.push_back(r);
-      active_rings_.erase(active_rings_.begin() + static_cast<std::ptrdiff_t>(i));
-    }
+    r.size = r.s0 + (r.s1 - r.s0) * (1.0 - u * u * u);
+    r.alpha = static_cast<float>(u * 0.85);
+    if (k >= 1.0) active_rings_.erase(active_rings_.begin() + static_cast<std::ptrdiff_t>(i));
   }
+  _draw_rings();
 }
 
 void Vfx::_age_lights(double dt) {
@@ -164,14 +160,16 @@ void Vfx::_age_lights(double dt) {
 }
 
 void Vfx::_age_tracers(double dt) {
+  bool ended = false;
   for (Tracer& tracer : tracer_nodes_) {
     if (tracer.life <= 0.0) continue;
     tracer.t += dt;
     if (tracer.t >= tracer.life) {
-      tracer.d->hide();
       tracer.life = 0.0;
+      ended = true;
     }
   }
+  if (ended) _draw_tracers();
 }
 
 void Vfx::_expire_smoke() {
@@ -243,26 +241,19 @@ void Vfx::_expire_fires_and_wrecks() {
 }
 
 void Vfx::clear_transients() {
-  for (Sprite& s : active_sprites_) {
-    s.d->hide();
-    sprite_free_.push_back(s);
-  }
   active_sprites_.clear();
-  for (Ring& r : active_rings_) {
-    r.d->hide();
-    ring_free_.push_back(r);
-  }
+  _draw_sprites();
   active_rings_.clear();
+  _draw_rings();
   for (Light& l : active_lights_) {
     l.n->hide();
     light_free_.push_back(l);
   }
   active_lights_.clear();
-  for (MeshInstance3D* decal : decal_nodes_) decal->hide();
-  for (Tracer& tracer : tracer_nodes_) {
-    tracer.d->hide();
-    tracer.life = 0.0;
-  }
+  for (Decal& decal : decal_nodes_) decal.shown = false;
+  _draw_decals();
+  for (Tracer& tracer : tracer_nodes_) tracer.life = 0.0;
+  if (tracer_batch_) _draw_tracers();
   for (const Smoke& s : smoke_nodes_) _free_now(s.n);
   smoke_nodes_.clear();
   for (const Wreck& w : wreck_nodes_) _free_now(w.n);

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "platform/ref.h"
 #include "platform/render/cpu_particles3d.h"
 #include "platform/render/mesh_instance3d.h"
+#include "platform/render/multi_mesh_instance3d.h"
 #include "platform/render/point_light3d.h"
+#include "platform/render/ribbon_builder.h"
 #include "shell/shell_effects.h"
 #include "world/vfx_tables.h"
 
@@ -37,22 +40,27 @@ class Vfx : public ShellEffects {
   static constexpr std::size_t MAX_BURNS = 16;
   static constexpr std::size_t MAX_WRECKS = 10;
 
+  // Flash sprites, shock rings, decals and tracers are drawn as instances of one batch per material;
+  // their records hold what is drawn.
   struct Sprite {
-    MeshInstance3D* d = nullptr;
-    std::shared_ptr<Material> mat;
+    std::size_t batch = 0;  // of the sprite's image
+    glm::vec3 pos{0.0f};
     double t = 0.0;
     double dur = 0.02;
     double s0 = 1.0;
     double s1 = 1.0;
     glm::vec3 col{1.0f};
+    double size = 1.0;   // now
+    float alpha = 1.0f;  // now
   };
   struct Ring {
-    MeshInstance3D* d = nullptr;
-    std::shared_ptr<Material> mat;
+    glm::vec3 pos{0.0f};
     double t = 0.0;
     double dur = 0.4;
     double s0 = 4.0;
     double s1 = 4.0;
+    double size = 4.0;   // diameter now
+    float alpha = 0.9f;  // now
   };
   struct Light {
     PointLight3D* n = nullptr;
@@ -60,17 +68,25 @@ class Vfx : public ShellEffects {
     double dur = 0.28;
     double e0 = 0.0;
   };
+  struct Decal {
+    std::size_t batch = 0;  // of the decal's image
+    glm::vec3 pos{0.0f};
+    float turn = 0.0f;  // about the vertical, radians
+    float size = 1.0f;  // metres square
+    bool shown = false;
+  };
   struct Tracer {
-    MeshInstance3D* d = nullptr;
-    std::shared_ptr<Material> mat;
+    glm::mat4 transform{1.0f};  // of the unit box
+    glm::vec4 color{1.0f};
     double t = 0.0;
-    double life = 0.0;
+    double life = 0.0;  // 0 when idle
   };
   // A smoke screen or a ground cloud.
   struct Smoke {
     Ref<Node3D> n;
     double expire = 0.0;
   };
+  // A building fire (keyed by its building) or a burning wreck (no key).
   struct Burn {
     Ref<Node3D> n;
     double expire = 0.0;
@@ -78,12 +94,7 @@ class Vfx : public ShellEffects {
     PointLight3D* light = nullptr;
     double e0 = 0.0;
   };
-  struct Wreck {
-    Ref<Node3D> n;
-    double expire = 0.0;
-    PointLight3D* light = nullptr;
-    double e0 = 0.0;
-  };
+  using Wreck = Burn;
   struct IllumFlare {
     Ref<Node3D> node;
     PointLight3D* light = nullptr;
@@ -94,6 +105,10 @@ class Vfx : public ShellEffects {
     double dur = 3.0;
     double base = 0.0;
     double spark_t = 0.0;
+  };
+  struct ImageBatch {
+    std::string image;
+    MultiMeshInstance3D* node = nullptr;
   };
   struct TrailPoint {
     glm::dvec3 p{0.0};
@@ -122,10 +137,10 @@ class Vfx : public ShellEffects {
     float speed_max = 0.0f;
     float scale_min = 1.0f;
     float scale_max = 1.0f;
-    std::vector<std::pair<float, float>> scale_curve;
-    std::vector<float> ramp_offsets;
-    std::vector<glm::vec4> ramp_colors;
-    std::string_view image;
+    std::vector<std::pair<float, float>> scale_curve{};
+    std::vector<float> ramp_offsets{};
+    std::vector<glm::vec4> ramp_colors{};
+    std::string_view image{};
     bool additive = false;
     float alpha = 1.0f;
     bool random_angle = false;
@@ -151,7 +166,8 @@ class Vfx : public ShellEffects {
 
   // ---- Trails (vfx_trails.cpp).
   // tint: "" or "#rrggbb".
-  void feed_trail(std::string_view id, const MarkPoint& at, std::string_view style, std::string_view tint) override;
+  void feed_trail(std::string_view id, const MarkPoint& at, std::string_view style,
+                  std::string_view tint) override;
   void trail_point(std::string_view id, const glm::dvec3& pos, std::string_view kind = "aam",
                    glm::vec4 tint = glm::vec4(0.0f));
   void spawn_shell_trail(const glm::dvec3& pos);
@@ -180,13 +196,21 @@ class Vfx : public ShellEffects {
   double light_boost() const { return light_boost_; }
   int light_pool_max() const { return light_pool_max_; }
   double time() const { return time_; }
-  const std::vector<CpuParticles3D*>& pool(EmitterKind kind) const { return pools_[static_cast<std::size_t>(kind)]; }
+  const std::vector<CpuParticles3D*>& pool(EmitterKind kind) const {
+    return pools_[static_cast<std::size_t>(kind)];
+  }
   const std::vector<Sprite>& active_sprites() const { return active_sprites_; }
   const std::vector<Ring>& active_rings() const { return active_rings_; }
   const std::vector<Light>& active_lights() const { return active_lights_; }
   std::size_t light_count() const { return active_lights_.size() + light_free_.size(); }
-  const std::vector<MeshInstance3D*>& decal_nodes() const { return decal_nodes_; }
+  const std::vector<Decal>& decal_nodes() const { return decal_nodes_; }
   const std::vector<Tracer>& tracer_nodes() const { return tracer_nodes_; }
+  // What the batches draw (null before their first instance): the sprites or decals of an image, the
+  // rings, the tracers.
+  const MultiMesh* sprite_batch(std::string_view image) const;
+  const MultiMesh* decal_batch(std::string_view image) const;
+  const MultiMesh* ring_batch() const { return ring_batch_ ? ring_batch_->multimesh.get() : nullptr; }
+  const MultiMesh* tracer_batch() const { return tracer_batch_ ? tracer_batch_->multimesh.get() : nullptr; }
   const std::vector<Smoke>& smoke_nodes() const { return smoke_nodes_; }
   const std::vector<Burn>& burn_nodes() const { return burn_nodes_; }
   const std::vector<Wreck>& wreck_nodes() const { return wreck_nodes_; }
@@ -220,8 +244,22 @@ class Vfx : public ShellEffects {
   void _expire_fires_and_wrecks();
   // primitives
   std::shared_ptr<Texture> _tex(std::string_view name);
-  std::shared_ptr<Material> _mat(std::string_view tex_name, bool additive, float alpha = 1.0f, bool billboard = true);
+  std::shared_ptr<Material> _mat(std::string_view tex_name, bool additive, float alpha = 1.0f,
+                                 bool billboard = true);
   std::shared_ptr<Material> _decal_mat(std::string_view tex_name);
+  // A batch node drawing instances of `mesh` with `material`, empty at first.
+  MultiMeshInstance3D* _batch(const std::shared_ptr<Mesh>& mesh, std::shared_ptr<Material> material,
+                              std::string name);
+  // The index of an image's sprite or decal batch, made the first time.
+  std::size_t _image_batch(std::string_view image, bool decal);
+  // Refill the batches from the records.
+  void _draw_sprites();
+  void _draw_rings();
+  void _draw_decals();
+  void _draw_tracers();
+  // What pooled and looping emitters share, from a preset or a layer, seeded from the node's generator.
+  template <typename Spec>
+  std::unique_ptr<CpuParticles3D> _emitter_of(const Spec& spec, double quality);
   CpuParticles3D* _new_emitter(EmitterKind kind);
   CpuParticles3D* _get_p(EmitterKind kind);
   void _emit(EmitterKind kind, const glm::dvec3& pos, double size = 1.0);
@@ -230,16 +268,53 @@ class Vfx : public ShellEffects {
   void _spawn_ring(const glm::dvec3& pos, double size, double dur = 0.4);
   void _spawn_light(const glm::dvec3& pos, glm::vec3 color, double energy, double rng_m, double dur = 0.28);
   void _spawn_decal(const glm::dvec3& pos, double size, std::string_view tex);
-  // A looping emitter under a persistent effect's holder, seeded from the node's generator, emitting.
-  CpuParticles3D* _looping_emitter(Node3D& holder, const LoopingEmitter& spec, double quality);
   // A holder node for a persistent effect at `pos`.
   Node3D* _holder(const glm::dvec3& pos, std::string name);
+  // The looping layers of a persistent effect under its holder, seeded from the node's generator, emitting.
+  void _add_layers(Node3D& holder, std::span<const LoopingEmitter> layers, double quality);
   // trails
   void _ensure_trail_meshes();
   void _update_trail_meshes();
   void _empty_trail_meshes();
-  // destruction
+  // combat and destruction
+  // Smoke screens and ground clouds: slow smoke released inside spheres, opacity 0.9, randomness 0.6 and
+  // 0.3, speeds from 2 m/s, random start angles, at least 6 particles a layer.
+  struct CloudLook {
+    float prewarm = 0.0f;
+    float spread = 0.0f;
+    float rise = 0.0f;  // upward acceleration, m/s²
+    float speed_max = 0.0f;
+    std::vector<std::pair<float, float>> scale_curve{};
+    float cull_margin = 0.0f;
+  };
+  struct CloudLayer {
+    double base_count = 0.0;
+    float lifetime = 0.0f;
+    float sphere = 0.0f;
+    float scale_min = 0.0f;
+    float scale_max = 0.0f;
+    std::string_view image{};
+    float height = 0.0f;
+    std::vector<float> ramp_offsets{};
+    std::vector<glm::vec4> ramp_colors{};
+  };
+  // A cloud recorded in the smoke list until `dur` is over.
+  void _spawn_cloud(const glm::dvec3& pos, std::string name, const CloudLook& look,
+                    std::span<const CloudLayer> layers, double dur);
   void _spawn_ground_cloud(const glm::dvec3& pos, double radius, double dur, bool big);
+  // The light of a fire or wreck, `height` above its holder.
+  struct BlazeLight {
+    float height = 0.0f;
+    glm::vec3 color{1.0f};
+    double energy = 0.0;
+    float range = 0.0f;
+    float attenuation = 1.0f;
+  };
+  // A fire or wreck: the oldest of `list` gives way at `cap`, then a holder with the layers and the light
+  // is recorded until `expire`.
+  void _spawn_blaze(std::vector<Burn>& list, std::size_t cap, const glm::dvec3& pos, std::string name,
+                    std::span<const LoopingEmitter> layers, double quality, const BlazeLight& light,
+                    double expire, std::string_view key);
 
   const Game* game_ = nullptr;
   const ShellWorld* world_ = nullptr;
@@ -249,18 +324,19 @@ class Vfx : public ShellEffects {
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> tex_cache_;
   std::map<std::string, std::shared_ptr<Material>, std::less<>> mat_cache_;
   std::shared_ptr<Mesh> quad_;
-  std::shared_ptr<Mesh> box_;
   std::vector<CpuParticles3D*> pools_[EMITTER_KINDS.size()];
   std::vector<Sprite> active_sprites_;
-  std::vector<Sprite> sprite_free_;
+  std::vector<ImageBatch> sprite_batches_;
   std::vector<Ring> active_rings_;
-  std::vector<Ring> ring_free_;
+  MultiMeshInstance3D* ring_batch_ = nullptr;
   std::vector<Light> active_lights_;
   std::vector<Light> light_free_;
-  std::vector<MeshInstance3D*> decal_nodes_;
+  std::vector<Decal> decal_nodes_;
+  std::vector<ImageBatch> decal_batches_;
   std::size_t decal_i_ = 0;
   std::vector<Tracer> tracer_nodes_;
   std::size_t tracer_i_ = 0;
+  MultiMeshInstance3D* tracer_batch_ = nullptr;
   std::vector<Smoke> smoke_nodes_;
   std::vector<Burn> burn_nodes_;
   std::vector<Wreck> wreck_nodes_;
@@ -275,6 +351,9 @@ class Vfx : public ShellEffects {
   std::map<std::string, Trail, std::less<>> trails_;
   MeshInstance3D* trail_add_mi_ = nullptr;
   MeshInstance3D* trail_smoke_mi_ = nullptr;
+  // Kept across frames: they reuse the ribbons' storage.
+  RibbonBuilder trail_cores_;
+  RibbonBuilder trail_smokes_;
   bool trail_had_ = false;
   std::uint64_t trail_rebuilds_ = 0;
 };

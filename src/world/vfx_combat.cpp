@@ -10,7 +10,9 @@
 namespace quarn {
 namespace {
 
-glm::dvec3 point_of(const MarkPoint& p) { return {p.x, p.y, p.z}; }
+glm::dvec3 point_of(const MarkPoint& p) {
+  return {p.x, p.y, p.z};
+}
 
 bool is_heavy_weapon(std::string_view kind) {
   return kind == "cannon" || kind == "arty" || kind == "rocket" || kind == "atgm" || kind == "aa";
@@ -167,43 +169,36 @@ void Vfx::spawn_illum_flare(double x, double z, double r, double duration) {
 }
 
 void Vfx::spawn_smoke_cloud(double x, double z, double r, double duration) {
-  Node3D* holder = _holder({x, _ground_y(x, z), z}, "SmokeScreen");
   const auto grow = static_cast<float>(r / 380.0);
-  LoopingEmitter layer;
-  layer.lifetime = 5.5f;
-  layer.prewarm = 2.5f;
-  layer.randomness = 0.6f;
-  layer.lifetime_randomness = 0.3f;
-  layer.spread = 80.0f;
-  layer.acceleration = {0.0f, 1.5f, 0.0f};
-  layer.speed_min = 2.0f;
-  layer.speed_max = 9.0f;
-  layer.scale_curve = {{0.0f, 0.35f}, {0.35f, 1.0f}, {1.0f, 1.4f}};
-  layer.image = "smoke";
-  layer.alpha = 0.9f;
-  layer.random_angle = true;
-  layer.cull_margin = 3000.0f;
-  layer.min_count = 6;
-
-  layer.base_count = 26.0;
-  layer.sphere = static_cast<float>(0.55 * r);
-  layer.scale_min = 65.0f * grow;
-  layer.scale_max = 135.0f * grow;
-  layer.ramp_offsets = {0.0f, 0.2f, 0.6f, 1.0f};
-  layer.ramp_colors = {{0.42f, 0.42f, 0.44f, 0.0f}, {0.4f, 0.4f, 0.43f, 0.62f}, {0.48f, 0.49f, 0.52f, 0.42f},
-                       {0.58f, 0.6f, 0.63f, 0.0f}};
-  layer.height = 26.0f;
-  _looping_emitter(*holder, layer, p_scale_);
-
-  layer.base_count = 16.0;
-  layer.sphere = static_cast<float>(0.4 * r);
-  layer.scale_min = 48.0f * grow;
-  layer.scale_max = 95.0f * grow;
-  layer.ramp_offsets = {0.0f, 0.25f, 1.0f};
-  layer.ramp_colors = {{0.62f, 0.63f, 0.66f, 0.0f}, {0.62f, 0.64f, 0.68f, 0.32f}, {0.66f, 0.68f, 0.72f, 0.0f}};
-  layer.height = 34.0f;
-  _looping_emitter(*holder, layer, p_scale_);
-  smoke_nodes_.push_back({holder, time_ + duration});
+  const CloudLook look{.prewarm = 2.5f,
+                       .spread = 80.0f,
+                       .rise = 1.5f,
+                       .speed_max = 9.0f,
+                       .scale_curve = {{0.0f, 0.35f}, {0.35f, 1.0f}, {1.0f, 1.4f}},
+                       .cull_margin = 3000.0f};
+  const CloudLayer layers[] = {
+      {26.0,
+       5.5f,
+       static_cast<float>(0.55 * r),
+       65.0f * grow,
+       135.0f * grow,
+       "smoke",
+       26.0f,
+       {0.0f, 0.2f, 0.6f, 1.0f},
+       {{0.42f, 0.42f, 0.44f, 0.0f},
+        {0.4f, 0.4f, 0.43f, 0.62f},
+        {0.48f, 0.49f, 0.52f, 0.42f},
+        {0.58f, 0.6f, 0.63f, 0.0f}}},
+      {16.0,
+       5.5f,
+       static_cast<float>(0.4 * r),
+       48.0f * grow,
+       95.0f * grow,
+       "smoke",
+       34.0f,
+       {0.0f, 0.25f, 1.0f},
+       {{0.62f, 0.63f, 0.66f, 0.0f}, {0.62f, 0.64f, 0.68f, 0.32f}, {0.66f, 0.68f, 0.72f, 0.0f}}}};
+  _spawn_cloud({x, _ground_y(x, z), z}, "SmokeScreen", look, layers, duration);
 }
 
 }  // namespace quarn

@@ -33,11 +33,14 @@ Surface empty_surface(std::shared_ptr<Material> material) {
 
 }  // namespace
 
-void Vfx::feed_trail(std::string_view id, const MarkPoint& at, std::string_view style, std::string_view tint) {
+void Vfx::feed_trail(std::string_view id, const MarkPoint& at, std::string_view style,
+                     std::string_view tint) {
   trail_point(id, {at.x, at.y, at.z}, style, tint_of(tint));
 }
 
-void Vfx::spawn_shell_trail(const glm::dvec3& pos) { _emit(EmitterKind::Puff, pos, 0.45); }
+void Vfx::spawn_shell_trail(const glm::dvec3& pos) {
+  _emit(EmitterKind::Puff, pos, 0.45);
+}
 
 void Vfx::_ensure_trail_meshes() {
   if (trail_add_mi_) return;
@@ -85,7 +88,8 @@ void Vfx::trail_point(std::string_view id, const glm::dvec3& pos, std::string_vi
   Trail& trail = found->second;
   if (trail.last_t >= 0.0 && trail_time_ - trail.last_t < kMinSpacing) return;
   trail.last_t = trail_time_;
-  if (trail.pts.empty() || glm::length(pos - trail.pts.back().p) > 1.0) trail.pts.push_back({pos, trail_time_});
+  if (trail.pts.empty() || glm::length(pos - trail.pts.back().p) > 1.0)
+    trail.pts.push_back({pos, trail_time_});
   if (static_cast<int>(trail.pts.size()) > trail.max_pts) trail.pts.erase(trail.pts.begin());
 }
 
@@ -105,10 +109,36 @@ void Vfx::_update_trail_meshes() {
   trail_had_ = true;
   ++trail_rebuilds_;
   const glm::dvec3 camera = _camera_position();
-  RibbonBuilder cores;
-  RibbonBuilder smokes;
-  std::vector<glm::dvec3> core_l, core_r, smoke_l, smoke_r;
-  std::vector<double> core_f, smoke_f;
+  // Each point's edges on both ribbons, and its UV along them.
+  struct Edge {
+    glm::vec3 l, r;
+    glm::vec4 color;
+    double factor;  // opacity factor of the point's age
+  };
+  struct Point {
+    Edge core, smoke;
+    float u;
+  };
+  std::vector<Point> points;
+  // Neighbouring quads of a ribbon share the edge vertices of their common point.
+  struct Strip {
+    RibbonBuilder& builder;
+    std::size_t last = SIZE_MAX;  // the point whose edge vertices were added last
+    std::uint32_t last_left = 0;
+    void edge(std::size_t i, const Edge& e, float u) {
+      last = i;
+      last_left = builder.add_vertex(e.l, e.color, {u, 0.0f});
+      builder.add_vertex(e.r, e.color, {u, 1.0f});
+    }
+    // Triangles (left i, right i, right i+1) and (left i, right i+1, left i+1).
+    void quad(std::size_t i, const Edge& a, const Edge& b, float ua, float ub) {
+      if (last != i) edge(i, a, ua);
+      const std::uint32_t l0 = last_left;
+      edge(i + 1, b, ub);
+      builder.add_indexed_triangle(l0, l0 + 1, last_left + 1);
+      builder.add_indexed_triangle(l0, last_left + 1, last_left);
+    }
+  };
   for (auto it = trails_.begin(); it != trails_.end();) {
     Trail& trail = it->second;
     const double life = std::max(0.1, trail.style.life);
@@ -126,7 +156,10 @@ void Vfx::_update_trail_meshes() {
       ++it;
       continue;
     }
-    core_l.resize(n), core_r.resize(n), smoke_l.resize(n), smoke_r.resize(n), core_f.resize(n), smoke_f.resize(n);
+    const auto faded = [](glm::vec4 color, double factor) {
+      return glm::vec4(glm::vec3(color), static_cast<float>(color.a * factor));
+    };
+    points.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
       const glm::dvec3 p = trail.pts[i].p;
       const double k = std::clamp((trail_time_ - trail.pts[i].t) / life, 0.0, 1.0);
@@ -137,39 +170,31 @@ void Vfx::_update_trail_meshes() {
       side = glm::normalize(side);
       const double w_core = trail.style.w_add * (0.35 + 0.65 * (1.0 - k));
       const double w_smoke = trail.style.w_smoke * (0.5 + 0.9 * k);
-      core_l[i] = p - side * (w_core * 0.5);
-      core_r[i] = p + side * (w_core * 0.5);
-      smoke_l[i] = p - side * (w_smoke * 0.5);
-      smoke_r[i] = p + side * (w_smoke * 0.5);
-      core_f[i] = std::pow(1.0 - k, 1.25);
-      smoke_f[i] = std::pow(1.0 - k, 0.9);
+      Point& at = points[i];
+      at.core.l = glm::vec3(p - side * (w_core * 0.5));
+      at.core.r = glm::vec3(p + side * (w_core * 0.5));
+      at.core.factor = std::pow(1.0 - k, 1.25);
+      at.core.color = faded(trail.style.add, at.core.factor);
+      at.smoke.l = glm::vec3(p - side * (w_smoke * 0.5));
+      at.smoke.r = glm::vec3(p + side * (w_smoke * 0.5));
+      at.smoke.factor = smoke_on ? std::pow(1.0 - k, 0.9) : 0.0;
+      at.smoke.color = faded(trail.style.smoke, at.smoke.factor);
+      at.u = static_cast<float>(0.45 * static_cast<double>(i));
     }
-    const auto quad = [](RibbonBuilder& builder, const std::vector<glm::dvec3>& l, const std::vector<glm::dvec3>& r,
-                         std::size_t i, glm::vec4 c0, glm::vec4 c1) {
-      const auto u0 = static_cast<float>(0.45 * static_cast<double>(i));
-      const auto u1 = static_cast<float>(0.45 * static_cast<double>(i + 1));
-      builder.add_triangle({glm::vec3(l[i]), glm::vec3(r[i]), glm::vec3(r[i + 1])}, {c0, c0, c1},
-                           {glm::vec2(u0, 0.0f), glm::vec2(u0, 1.0f), glm::vec2(u1, 1.0f)});
-      builder.add_triangle({glm::vec3(l[i]), glm::vec3(r[i + 1]), glm::vec3(l[i + 1])}, {c0, c1, c1},
-                           {glm::vec2(u0, 0.0f), glm::vec2(u1, 1.0f), glm::vec2(u1, 0.0f)});
-    };
-    const auto faded = [](glm::vec4 color, double factor) {
-      return glm::vec4(glm::vec3(color), static_cast<float>(color.a * factor));
-    };
+    Strip core{trail_cores_};
+    Strip smoke{trail_smokes_};
     for (std::size_t i = 0; i + 1 < n; ++i) {
-      if (core_f[i] <= 0.004 && core_f[i + 1] <= 0.004) continue;
-      if (core_on) {
-        quad(cores, core_l, core_r, i, faded(trail.style.add, core_f[i]), faded(trail.style.add, core_f[i + 1]));
-      }
-      if (smoke_on && (smoke_f[i] > 0.004 || smoke_f[i + 1] > 0.004)) {
-        quad(smokes, smoke_l, smoke_r, i, faded(trail.style.smoke, smoke_f[i]),
-             faded(trail.style.smoke, smoke_f[i + 1]));
-      }
+      const Point& a = points[i];
+      const Point& b = points[i + 1];
+      if (a.core.factor <= 0.004 && b.core.factor <= 0.004) continue;
+      if (core_on) core.quad(i, a.core, b.core, a.u, b.u);
+      if (smoke_on && (a.smoke.factor > 0.004 || b.smoke.factor > 0.004))
+        smoke.quad(i, a.smoke, b.smoke, a.u, b.u);
     }
     ++it;
   }
-  (void)trail_add_mi_->mesh->set_surface(0, cores.take_surface(trail_add_mi_->mesh->surface(0).material));
-  (void)trail_smoke_mi_->mesh->set_surface(0, smokes.take_surface(trail_smoke_mi_->mesh->surface(0).material));
+  (void)trail_cores_.replace_surface(*trail_add_mi_->mesh, 0);
+  (void)trail_smokes_.replace_surface(*trail_smoke_mi_->mesh, 0);
 }
 
 }  // namespace quarn

@@ -1,7 +1,9 @@
-// Golden images of the online overlay at 1280 x 720: the login card, and the lobby with its social
-// panel on the friends tab. Both pictures are left in the build folder for a person to look at.
+// Golden images of the online overlay at 1280 x 720: the login card, the lobby with its social panel
+// on the friends tab, the seat draft on the player's turn and the room of an owner with two seats
+// taken. The pictures are left in the build folder for a person to look at.
 
 #include "online_ui_fixture.h"
+#include "platform/os.h"
 #include "platform/gl_context.h"
 #include "support/golden_image.h"
 
@@ -20,6 +22,14 @@ class OnlineUiGolden : public OnlineUiTest {
     Net& net = add_client(s);
     tree_->step(0.0);
     return overlay(net);
+  }
+  // Signed in as 安娜 (user 1) without a server.
+  OnlineUi& signed_in_overlay() {
+    OnlineUi& ui = offline_overlay();
+    ui.net->user = UserProfile(Json{{"id", 1}, {"uid", "100001"}, {"username", "ann"}, {"display_name", "安娜"}});
+    ui.net->logged_in = true;
+    ui.show();
+    return ui;
   }
   std::optional<RgbaImage> picture() {
     std::string error;
@@ -78,6 +88,46 @@ TEST_F(OnlineUiGolden, LobbyWithSocialPanel) {
   auto image = picture();
   ASSERT_TRUE(image);
   EXPECT_TRUE(testing_ui::matches_golden(*image, GOLDEN_DIR / "lobby_social.png", OUT_DIR, "lobby_social"));
+}
+
+TEST_F(OnlineUiGolden, DraftOnThePlayersTurn) {
+  if (!has_gl()) GTEST_SKIP() << "no offscreen GL";
+  OnlineUi& ui = signed_in_overlay();
+  const auto now = static_cast<double>(unix_time_msec());
+  ui.net->ws_message.emit({{"t", "draft_state"},
+                           {"draft",
+                            {{"map", "manhattan"},
+                             {"server_time", now},
+                             {"pick_deadline", now + 12000.0},
+                             {"pick_user_id", 1},
+                             {"order", Json::array({{{"user_id", 2}, {"name", "鲍勃"}, {"state", "picked"}, {"seat", 2}},
+                                                    {{"user_id", 1}, {"name", "安娜"}, {"state", "picking"}}})},
+                             {"seats", Json::array({nullptr, nullptr, {{"user_id", 2}, {"name", "鲍勃"}}})}}}});
+  ui._rebuild();
+  tree_->step(0.0);
+  auto image = picture();
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(testing_ui::matches_golden(*image, GOLDEN_DIR / "draft_turn.png", OUT_DIR, "draft_turn"));
+}
+
+TEST_F(OnlineUiGolden, RoomOfAnOwnerWithTwoSeatsTaken) {
+  if (!has_gl()) GTEST_SKIP() << "no offscreen GL";
+  OnlineUi& ui = signed_in_overlay();
+  ui.friends_data["friends"] = Json::array(
+      {{{"id", 1}, {"user", {{"id", 2}, {"uid", "100002"}, {"display_name", "鲍勃"}, {"online", true}}}},
+       {{"id", 2}, {"user", {{"id", 3}, {"uid", "100003"}, {"display_name", "Chen"}}}}});
+  ui.mode = OverlayMode::room;
+  ui.room = {{"code", "K7Q2PX"},
+             {"owner", 1},
+             {"map", "tokyo"},
+             {"seats", Json::array({{{"user_id", 1}, {"uid", "100001"}, {"display_name", "安娜"}},
+                                    nullptr,
+                                    {{"user_id", 2}, {"uid", "100002"}, {"display_name", "鲍勃"}, {"ready", true}}})}};
+  ui._rebuild();
+  tree_->step(0.0);
+  auto image = picture();
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(testing_ui::matches_golden(*image, GOLDEN_DIR / "room_owner.png", OUT_DIR, "room_owner"));
 }
 
 }  // namespace

@@ -53,9 +53,13 @@ ProtocolServer::ProtocolServer(const TestCertificate* certificate, unsigned shor
                    {"size_bytes", 0},
                    {"apk_url", "/download/varkon.apk"}}),
       secure_(certificate != nullptr),
-      server_(std::make_unique<LoopbackServer>(static_cast<LoopbackHandler&>(*this), certificate, port)) {}
+      server_(std::make_unique<LoopbackServer>(static_cast<LoopbackHandler&>(*this), certificate, port)) {
+  clock_ = std::thread([this] { run_clock(); });
+}
 
 ProtocolServer::~ProtocolServer() {
+  stopping_ = true;
+  if (clock_.joinable()) clock_.join();
   server_->stop();
   connections_.clear();
 }

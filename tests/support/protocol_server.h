@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -7,7 +9,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/json_util.h"
@@ -26,9 +30,23 @@ struct LoggedRequest {
   std::string username;       // the sender of a socket message
 };
 
+// How the server forms and runs matches; tests shorten the waits.
+struct MatchRules {
+  double fill_seconds = 30.0;  // a queue with fewer than three players starts with computer seats then
+  double pick_seconds = 15.0;  // each player's turn in the seat draft
+  std::uint64_t seed = 1;      // draws the draft order and the match seeds
+  int tick_ms = 50;
+  int input_delay = 4;
+  double start_delay_ms = 0.0;  // from the match start to its first tick
+  std::array<const char*, 2> team_sides{"us", "ru"};
+  int rating_win = 15;
+  int rating_loss = 12;
+};
+
 // The game server's protocol over in-memory accounts on 127.0.0.1: every HTTP endpoint the game
-// calls, and on the socket the login by token, "ready", presence, world and direct chat, invitations
-// and the lobby's state queries. Logging in under a new name makes the account; e-mail codes come
+// calls, and on the socket the login by token, "ready", presence, world and direct chat, invitations,
+// the lobby's state queries, private rooms, the quick-match queue, the seat draft, the lockstep frame
+// relay and match results, which move ratings only when every human seat reported the same winner. Logging in under a new name makes the account; e-mail codes come
 // back as `dev_code`, as on a development server. Passwords are salted and hashed; tokens are random.
 // The hooks bend its answers for tests.
 class ProtocolServer : private LoopbackHandler {
@@ -62,6 +80,9 @@ class ProtocolServer : private LoopbackHandler {
   void set_announcements(Json announcements);
   // The newest build: `version_code`, `version_name`, `force`, `notes`, `size_bytes`, `apk_url`.
   void set_app_update(Json update);
+  void set_match_rules(const MatchRules& rules);
+  // Ratings as the leaderboard ranks them; nothing for an unknown account.
+  std::optional<int> rating_of(const std::string& username) const;
 
  private:
   struct Account {
@@ -100,6 +121,36 @@ class ProtocolServer : private LoopbackHandler {
   struct Connection {
     std::shared_ptr<SocketPeer> peer;
     std::int64_t user = 0;  // 0 until its token was accepted
+  };
+  using Clock = std::chrono::steady_clock;
+  static constexpr int kSeats = 3;
+  // Seats hold user ids; 0 is a free seat (a computer player in a match).
+  using Seats = std::array<std::int64_t, kSeats>;
+  struct Room {
+    std::string code;
+    std::int64_t owner = 0;
+    std::string map;
+    Seats seats{};
+    std::array<bool, kSeats> ready{};
+  };
+  struct Waiting {
+    std::int64_t user = 0;
+    std::string map;
+    Clock::time_point since;
+  };
+  struct Draft {
+    std::string map;
+    std::vector<std::int64_t> order;
+    std::size_t turn = 0;
+    Seats seats{};
+    std::int64_t deadline_ms = 0;  // Unix time
+  };
+  struct Match {
+    std::string id;
+    Seats seats{};
+    long long next_tick = 0;                                 // the next tick to relay
+    std::map<long long, std::map<int, Json>> frames;         // tick to seat to its commands
+    std::map<int, int> reports;                              // seat to the winner it reported
   };
   // One HTTP call as a route sees it.
   struct Call {
@@ -174,6 +225,36 @@ class ProtocolServer : private LoopbackHandler {
   void invite_send(Connection& from, const Json& message);
   void announce_presence(std::int64_t user, bool online);
 
+  // Rooms, queue, draft and matches (protocol_server_match.cpp).
+  bool match_message(Connection& from, const std::string& type, const Json& message);
+  Json room_json(const Room& room);
+  Json draft_json(const Draft& draft);
+  Json state_of(std::int64_t user);
+  void send_room(const Room& room);
+  void room_create(Connection& from, const Json& message);
+  void room_join(Connection& from, const Json& message);
+  void room_leave(std::int64_t user, const char* notice);
+  void room_ready(Connection& from, const Json& message);
+  void room_map(Connection& from, const Json& message);
+  void room_seat(Connection& from, const Json& message);
+  void room_kick(Connection& from, const Json& message);
+  void room_start(Connection& from);
+  void queue_join(Connection& from, const Json& message);
+  void queue_leave(std::int64_t user, bool answer);
+  void send_queue_updates(const std::string& map);
+  void form_draft(const std::string& map, std::size_t players);
+  void draft_pick(Connection& from, const Json& message);
+  void seat_picker(Draft& draft, int seat);
+  void send_draft(const Draft& draft);
+  void start_match(const std::string& map, const Seats& seats);
+  void relay_frame(Connection& from, const Json& message);
+  void match_leave(std::int64_t user);
+  void match_end(Connection& from, const Json& message);
+  void settle(Match& match);
+  // The queue fill and the draft deadlines, on the clock thread.
+  void run_clock();
+  void on_clock();
+
   mutable std::mutex mutex_;
   std::map<std::int64_t, Account> accounts_;
   std::map<std::string, AccessGrant> access_tokens_;
@@ -193,6 +274,17 @@ class ProtocolServer : private LoopbackHandler {
   std::int64_t next_friendship_ = 1;
   std::int64_t next_chat_ = 1;
   bool secure_ = true;
+  MatchRules rules_;
+  std::mt19937_64 draw_{1};
+  std::map<std::string, Room> rooms_;
+  std::map<std::int64_t, std::string> room_of_;
+  std::vector<Waiting> queue_;
+  std::vector<Draft> drafts_;
+  std::map<std::string, Match> matches_;
+  std::map<std::int64_t, std::string> match_of_;
+  std::int64_t next_match_ = 1;
+  std::atomic<bool> stopping_{false};
+  std::thread clock_;
   // Last: it stops serving before the state it serves goes.
   std::unique_ptr<LoopbackServer> server_;
 };

@@ -46,13 +46,9 @@ void ProtocolServer::socket_opened(const std::shared_ptr<SocketPeer>& peer, cons
   Json invites = Json::array();
   for (Json& invite : waiting_invites_[account->id]) invites.push_back(std::move(invite));
   waiting_invites_.erase(account->id);
-  peer->send(Json{{"t", "ready"},
-                  {"user", user_json(*account)},
-                  {"online_friends", online},
-                  {"pending_invites", invites},
-                  {"draft", nullptr},
-                  {"room", nullptr}}
-                 .dump());
+  Json ready = state_of(account->id);
+  ready.update({{"t", "ready"}, {"user", user_json(*account)}, {"online_friends", online}, {"pending_invites", invites}});
+  peer->send(ready.dump());
   if (first) announce_presence(account->id, true);
 }
 
@@ -71,11 +67,7 @@ void ProtocolServer::socket_message(const std::shared_ptr<SocketPeer>& peer, con
     chat_send(connection, *message);
   } else if (type == "invite:send") {
     invite_send(connection, *message);
-  } else if (type == "room:sync") {
-    connection.peer->send(Json{{"t", "room_sync_none"}}.dump());
-  } else if (type == "state:query") {
-    connection.peer->send(Json{{"t", "state"}, {"draft", nullptr}, {"room", nullptr}}.dump());
-  } else {
+  } else if (!match_message(connection, type, *message)) {
     connection.peer->send(error_message(type, "暂不支持该请求").dump());
   }
 }

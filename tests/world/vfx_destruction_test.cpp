@@ -25,7 +25,7 @@ CollapseLayout collapse(VfxTest& test, std::unique_ptr<VfxScene> s, double radiu
     layout.dust.push_back(e->position);
     layout.sizes.push_back(e->scale_max);
   }
-  layout.crater = s->vfx->decal_nodes().at(1)->position;
+  layout.crater = s->vfx->decal_nodes().at(1).pos;
   return layout;
 }
 
@@ -140,7 +140,7 @@ TEST_F(VfxTest, WrecksAreClampedCappedAndLeaveAScorch) {
   s->vfx->spawn_wreck({1000, 40, 1000}, 0.55);
   const Vfx::Wreck& wreck = s->vfx->wreck_nodes()[0];
   EXPECT_NEAR(wreck.light->range, 70.0f + 34.0f * 0.6f, 1e-4f);
-  EXPECT_NEAR(s->vfx->decal_nodes()[0]->scale.x, 1.2f * 0.6f * 22.0f, 1e-4f);
+  EXPECT_NEAR(s->vfx->decal_nodes()[0].size, 1.2f * 0.6f * 22.0f, 1e-4f);
   EXPECT_EQ(wreck.expire, 28.0);
   const Ref<Node3D> first = wreck.n;
   for (int i = 0; i < 10; ++i) s->vfx->spawn_wreck({1000.0 + 10 * i, 40, 1000}, 1.0);

@@ -41,8 +41,9 @@ TEST_F(VfxTest, EmitterCountsFollowTheQuality) {
     EmitterKind kind;
     int full, balanced, lite;
   };
-  const Case cases[] = {{EmitterKind::Fire, 16, 10, 5},  {EmitterKind::Smoke, 12, 7, 4},  {EmitterKind::Puff, 5, 3, 2},
-                        {EmitterKind::Sparks, 18, 11, 6}, {EmitterKind::Debris, 12, 7, 4}, {EmitterKind::Dust, 8, 5, 3},
+  const Case cases[] = {{EmitterKind::Fire, 16, 10, 5},  {EmitterKind::Smoke, 12, 7, 4},
+                        {EmitterKind::Puff, 5, 3, 2},    {EmitterKind::Sparks, 18, 11, 6},
+                        {EmitterKind::Debris, 12, 7, 4}, {EmitterKind::Dust, 8, 5, 3},
                         {EmitterKind::Water, 14, 9, 4}};
   for (const char* art : {"full", "balanced", "lite"}) {
     const auto s = scene(art);
@@ -86,47 +87,68 @@ TEST_F(VfxTest, DecalsRingThroughFortyEightSlotsAtRepeatingHeights) {
   const auto& decals = s->vfx->decal_nodes();
   ASSERT_EQ(decals.size(), 48u);
   for (std::size_t i = 0; i < 7; ++i) {
-    EXPECT_NEAR(decals[i]->position.y, ground + 0.55 + static_cast<double>(i % 5) * 0.02, 1e-3) << i;
+    EXPECT_NEAR(decals[i].pos.y, ground + 0.55 + static_cast<double>(i % 5) * 0.02, 1e-3) << i;
   }
-  EXPECT_FLOAT_EQ(decals[0]->scale.x, 22.0f);  // scorch
+  EXPECT_FLOAT_EQ(decals[0].size, 22.0f);  // scorch
   s->vfx->spawn_explosion(1010, 60, 1000, 1.5, "vehicle");
-  EXPECT_FLOAT_EQ(decals[0]->position.x, 1010.0f);
-  EXPECT_FLOAT_EQ(decals[0]->scale.x, 39.0f);  // a crater of 1.5
+  EXPECT_FLOAT_EQ(decals[0].pos.x, 1010.0f);
+  EXPECT_FLOAT_EQ(decals[0].size, 39.0f);  // a crater of 1.5
   s->vfx->spawn_explosion(1020, 60, 1000, 1.0, "ground");
-  EXPECT_FLOAT_EQ(decals[1]->position.x, 1020.0f);
-  EXPECT_FLOAT_EQ(decals[2]->position.x, 1000.0f);
+  EXPECT_FLOAT_EQ(decals[1].pos.x, 1020.0f);
+  EXPECT_FLOAT_EQ(decals[2].pos.x, 1000.0f);
+  // Each image is one batch; the scorches are drawn oldest first, so a newer one lies on top.
+  const MultiMesh* scorches = s->vfx->decal_batch("scorch");
+  const MultiMesh* craters = s->vfx->decal_batch("crater");
+  ASSERT_TRUE(scorches && craters);
+  ASSERT_EQ(scorches->instance_count(), 47u);
+  ASSERT_EQ(craters->instance_count(), 1u);
+  EXPECT_FLOAT_EQ(scorches->instance_transform(0)[3].y, decals[2].pos.y);
+  EXPECT_FLOAT_EQ(scorches->instance_transform(46)[3].x, 1020.0f);
+  // Flat, turned by the slot, of the slot's size.
+  const glm::mat4& crater = craters->instance_transform(0);
+  EXPECT_NEAR(crater[2].y, 1.0f, 1e-5f);
+  EXPECT_NEAR(glm::length(glm::vec3(crater[0])), 39.0f, 1e-3f);
+  EXPECT_NEAR(glm::length(glm::vec3(crater[1])), 39.0f, 1e-3f);
 }
 
 TEST_F(VfxTest, LiteQualityKeepsThirteenDecalsAScene) {
   const auto s = scene("lite");
   for (int i = 0; i < 20; ++i) s->vfx->spawn_explosion(1000 + i, 60, 1000, 1.0, "ground");
   ASSERT_EQ(s->vfx->decal_nodes().size(), 13u);
-  EXPECT_FLOAT_EQ(s->vfx->decal_nodes().back()->position.x, 1012.0f);
+  EXPECT_FLOAT_EQ(s->vfx->decal_nodes().back().pos.x, 1012.0f);
   s->vfx->clear_transients();
   s->vfx->spawn_explosion(1500, 60, 1000, 1.0, "ground");
   EXPECT_EQ(s->vfx->decal_nodes().size(), 13u);
-  for (const MeshInstance3D* decal : s->vfx->decal_nodes()) EXPECT_FALSE(decal->visible());
+  for (const Vfx::Decal& decal : s->vfx->decal_nodes()) EXPECT_FALSE(decal.shown);
+  EXPECT_EQ(s->vfx->decal_batch("scorch")->instance_count(), 0u);
 }
 
 TEST_F(VfxTest, TracersSkipShortSegmentsReuseTheirRingAndHideAfterTheirLife) {
   const auto s = scene();
   s->vfx->spawn_tracer({10, 10, 10}, {10, 10, 10.5}, {}, 1.0);
   ASSERT_EQ(s->vfx->tracer_nodes().size(), 1u);
-  EXPECT_FALSE(s->vfx->tracer_nodes()[0].d->visible());
+  EXPECT_EQ(s->vfx->tracer_nodes()[0].life, 0.0);
+  EXPECT_EQ(s->vfx->tracer_batch()->instance_count(), 0u);
   for (int i = 1; i < 28; ++i) s->vfx->spawn_tracer({0, 10, 0}, {0, 10, 100}, {}, 1.0);
   ASSERT_EQ(s->vfx->tracer_nodes().size(), 28u);
+  EXPECT_EQ(s->vfx->tracer_batch()->instance_count(), 27u);
   s->vfx->spawn_tracer({0, 10, 0}, {300, 10, 0}, {0.62, 0.85, 1.0}, 2.0);
   const Vfx::Tracer& first = s->vfx->tracer_nodes()[0];
-  EXPECT_TRUE(first.d->visible());
-  EXPECT_EQ(first.d->position, glm::vec3(150, 10, 0));
-  EXPECT_NEAR(first.d->scale.z, 300.0f, 1e-3f);
-  EXPECT_NEAR(first.d->scale.x, 2.2f, 1e-4f);
-  EXPECT_EQ(first.mat->albedo, glm::vec4(0.62f, 0.85f, 1.0f, 0.9f));
+  EXPECT_EQ(first.life, 0.12);
+  // The batch draws every live tracer, in slot order: the reused first slot leads.
+  const MultiMesh& batch = *s->vfx->tracer_batch();
+  ASSERT_EQ(batch.instance_count(), 28u);
+  const glm::mat4& box = batch.instance_transform(0);
+  EXPECT_EQ(glm::vec3(box[3]), glm::vec3(150, 10, 0));
+  EXPECT_NEAR(glm::length(glm::vec3(box[2])), 300.0f, 1e-3f);
+  EXPECT_NEAR(glm::length(glm::vec3(box[0])), 2.2f, 1e-4f);
+  EXPECT_NEAR(glm::length(glm::vec3(box[1])), 2.2f, 1e-4f);
+  EXPECT_EQ(batch.instance_color(0), glm::vec4(0.62f, 0.85f, 1.0f, 0.9f));
   s->run(0.1);
-  EXPECT_TRUE(first.d->visible());
+  EXPECT_EQ(s->vfx->tracer_batch()->instance_count(), 28u);
   s->run(0.05);
-  EXPECT_FALSE(first.d->visible());
   EXPECT_EQ(first.life, 0.0);
+  EXPECT_EQ(s->vfx->tracer_batch()->instance_count(), 0u);
 }
 
 TEST_F(VfxTest, ShortLightsFollowTheBoostAndTheCap) {
@@ -172,18 +194,26 @@ TEST_F(VfxTest, ASpriteAtHalfItsLifeHasGrownThreeQuartersAndFadedHalf) {
   const auto s = scene();
   s->vfx->spawn_chaff({1000, 300, 1000});
   ASSERT_EQ(s->vfx->active_sprites().size(), 1u);
-  const Vfx::Sprite sprite = s->vfx->active_sprites()[0];
+  const Vfx::Sprite& sprite = s->vfx->active_sprites()[0];
   EXPECT_EQ(sprite.s0, 9.0);
   EXPECT_NEAR(sprite.s1, 13.5, 1e-9);
+  const MultiMesh& flashes = *s->vfx->sprite_batch("flash");
+  ASSERT_EQ(flashes.instance_count(), 1u);
   s->tree.step(0.225);
-  EXPECT_NEAR(sprite.d->scale.x, 9.0 + 0.75 * 4.5, 1e-4);
-  EXPECT_NEAR(sprite.mat->albedo.a, 0.5, 1e-4);
+  EXPECT_NEAR(sprite.size, 9.0 + 0.75 * 4.5, 1e-9);
+  EXPECT_NEAR(sprite.alpha, 0.5, 1e-6);
+  // What the flash batch draws follows the record.
+  EXPECT_EQ(glm::vec3(flashes.instance_transform(0)[3]), glm::vec3(1000, 300, 1000));
+  EXPECT_NEAR(flashes.instance_transform(0)[0].x, 9.0 + 0.75 * 4.5, 1e-4);
+  EXPECT_EQ(glm::vec3(flashes.instance_color(0)), glm::vec3(0.86f, 0.9f, 0.96f));
+  EXPECT_NEAR(flashes.instance_color(0).a, 0.5f, 1e-6f);
   s->tree.step(0.25);
   EXPECT_TRUE(s->vfx->active_sprites().empty());
-  EXPECT_FALSE(sprite.d->visible());
-  // The idle sprite serves the next flash.
-  s->vfx->spawn_chaff({1000, 300, 1000});
-  EXPECT_EQ(s->vfx->active_sprites()[0].d, sprite.d);
+  EXPECT_EQ(flashes.instance_count(), 0u);
+  // Sprites of other images go to batches of their own.
+  s->vfx->spawn_flare({1000, 300, 1000});
+  EXPECT_EQ(flashes.instance_count(), 0u);
+  EXPECT_EQ(s->vfx->sprite_batch("flare")->instance_count(), 1u);
 }
 
 TEST_F(VfxTest, ExplosionSizesAreClampedAndShakeFallsWithDistance) {
@@ -194,8 +224,8 @@ TEST_F(VfxTest, ExplosionSizesAreClampedAndShakeFallsWithDistance) {
     double shake;
   };
   // 850 m from a size 1 explosion at full quality: 0.62 x 0.5.
-  for (const Case c : {Case{5.0, 3000.0, 144.0, 0.0}, Case{0.2, 1700.0, 24.0, 0.0}, Case{1.0, 850.0, 48.0, 0.31},
-                       Case{3.0, 0.0, 144.0, 0.8}}) {
+  for (const Case c : {Case{5.0, 3000.0, 144.0, 0.0}, Case{0.2, 1700.0, 24.0, 0.0},
+                       Case{1.0, 850.0, 48.0, 0.31}, Case{3.0, 0.0, 144.0, 0.8}}) {
     SCOPED_TRACE(c.size);
     const auto s = scene();
     s->camera->position = {static_cast<float>(1000.0 + c.camera_distance), 40.0f, 1000.0f};
@@ -220,14 +250,20 @@ TEST_F(VfxTest, WaterExplosionsSplashAndAirExplosionsScorchTheGroundBelow) {
   EXPECT_TRUE(s->vfx->decal_nodes().empty());
   s->vfx->spawn_explosion(1000, 600, 1000, 2.0, "air");
   ASSERT_EQ(s->vfx->decal_nodes().size(), 1u);
-  const MeshInstance3D* scorch = s->vfx->decal_nodes()[0];
-  EXPECT_NEAR(scorch->position.y, s->vfx->pos_guard(1000, 1000) + 0.55, 1e-3);
-  EXPECT_NEAR(scorch->scale.x, 0.8 * 2.0 * 22.0, 1e-4);
+  const Vfx::Decal& scorch = s->vfx->decal_nodes()[0];
+  EXPECT_NEAR(scorch.pos.y, s->vfx->pos_guard(1000, 1000) + 0.55, 1e-3);
+  EXPECT_NEAR(scorch.size, 0.8 * 2.0 * 22.0, 1e-4);
   ASSERT_EQ(s->vfx->active_rings().size(), 1u);
   EXPECT_EQ(s->vfx->active_rings()[0].s1, 180.0);
   // A ring never sits below the ground it spreads over.
   s->vfx->spawn_explosion(1000, -50, 1000, 1.0, "ground");
-  EXPECT_NEAR(s->vfx->active_rings()[1].d->position.y, s->vfx->pos_guard(1000, 1000) + 0.75, 1e-3);
+  EXPECT_NEAR(s->vfx->active_rings()[1].pos.y, s->vfx->pos_guard(1000, 1000) + 0.75, 1e-3);
+  // The rings batch draws both, flat, at their start diameter of 4 m.
+  const MultiMesh& rings = *s->vfx->ring_batch();
+  ASSERT_EQ(rings.instance_count(), 2u);
+  EXPECT_NEAR(rings.instance_transform(1)[2].y, 1.0f, 1e-5f);
+  EXPECT_NEAR(glm::length(glm::vec3(rings.instance_transform(1)[0])), 4.0f, 1e-5f);
+  EXPECT_NEAR(rings.instance_color(1).a, 0.9f, 1e-6f);
 }
 
 TEST_F(VfxTest, MuzzleFlashesPointAtTheTargetOrAlongPlusZ) {
@@ -237,14 +273,14 @@ TEST_F(VfxTest, MuzzleFlashesPointAtTheTargetOrAlongPlusZ) {
     glm::vec3 flash;
     std::size_t sprites;
   };
-  for (const Case c : {Case{{100, 10, 100.5}, "mg", {100, 10, 102}, 1},
-                       Case{{200, 10, 100}, "cannon", {104.5f, 10, 100}, 2},
-                       Case{{100, 10, 0}, "arty", {100, 10, 94.5f}, 3}}) {
+  for (const Case c :
+       {Case{{100, 10, 100.5}, "mg", {100, 10, 102}, 1}, Case{{200, 10, 100}, "cannon", {104.5f, 10, 100}, 2},
+        Case{{100, 10, 0}, "arty", {100, 10, 94.5f}, 3}}) {
     SCOPED_TRACE(c.kind);
     const auto s = scene();
     s->vfx->spawn_muzzle({100, 10, 100}, c.target, c.kind);
     ASSERT_EQ(s->vfx->active_sprites().size(), c.sprites);
-    const glm::vec3 at = s->vfx->active_sprites()[0].d->position;
+    const glm::vec3 at = s->vfx->active_sprites()[0].pos;
     EXPECT_NEAR(glm::length(at - c.flash), 0.0f, 1e-4f);
   }
 }
@@ -327,10 +363,14 @@ TEST_F(VfxTest, ClearingHidesThePrimitivesAndFreesThePersistentEffects) {
   EXPECT_TRUE(s->vfx->active_sprites().empty());
   EXPECT_TRUE(s->vfx->active_rings().empty());
   EXPECT_TRUE(s->vfx->active_lights().empty());
-  EXPECT_FALSE(s->vfx->decal_nodes()[0]->visible());
-  EXPECT_FALSE(s->vfx->tracer_nodes()[0].d->visible());
-  EXPECT_TRUE(s->vfx->smoke_nodes().empty() && s->vfx->wreck_nodes().empty() && s->vfx->burn_nodes().empty() &&
-              s->vfx->illum_flares().empty() && s->vfx->trails().empty());
+  EXPECT_FALSE(s->vfx->decal_nodes()[0].shown);
+  EXPECT_EQ(s->vfx->tracer_nodes()[0].life, 0.0);
+  EXPECT_EQ(s->vfx->sprite_batch("flash")->instance_count(), 0u);
+  EXPECT_EQ(s->vfx->ring_batch()->instance_count(), 0u);
+  EXPECT_EQ(s->vfx->decal_batch("scorch")->instance_count(), 0u);
+  EXPECT_EQ(s->vfx->tracer_batch()->instance_count(), 0u);
+  EXPECT_TRUE(s->vfx->smoke_nodes().empty() && s->vfx->wreck_nodes().empty() &&
+              s->vfx->burn_nodes().empty() && s->vfx->illum_flares().empty() && s->vfx->trails().empty());
   EXPECT_FALSE(smoke);
   s->run(0.5);
 }

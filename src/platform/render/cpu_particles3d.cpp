@@ -94,7 +94,8 @@ void CpuParticles3D::release(Particle& particle, const glm::mat4& frame) {
 
 void CpuParticles3D::advance(float delta) {
   if (delta <= 0.0f) return;
-  const glm::mat4 frame = global_transform();
+  // Only releases read the emitter's frame.
+  const glm::mat4 frame = emitting_ ? global_transform() : glm::mat4(1.0f);
   // The pre-warm runs at the first step after the start, where the emitter now stands.
   if (prewarm_due_) {
     prewarm_due_ = false;

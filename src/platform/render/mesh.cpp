@@ -30,7 +30,7 @@ Result Mesh::add_surface(Surface surface) {
   if (Result check = surface.validate(); !check) return check;
   surfaces_.push_back(std::move(surface));
   revisions_.push_back(next_revision_++);
-  update_aabb();
+  aabb_stale_ = true;
   return Result::success();
 }
 
@@ -39,7 +39,16 @@ Result Mesh::set_surface(std::size_t index, Surface surface) {
   if (Result check = surface.validate(); !check) return check;
   surfaces_[index] = std::move(surface);
   revisions_[index] = next_revision_++;
-  update_aabb();
+  aabb_stale_ = true;
+  return Result::success();
+}
+
+Result Mesh::swap_surface(std::size_t index, Surface& surface) {
+  if (index >= surfaces_.size()) return Result::failure("网格表面编号无效");
+  if (Result check = surface.validate(); !check) return check;
+  std::swap(surfaces_[index], surface);
+  revisions_[index] = next_revision_++;
+  aabb_stale_ = true;
   return Result::success();
 }
 
@@ -53,6 +62,7 @@ void Mesh::clear() {
   surfaces_.clear();
   revisions_.clear();
   aabb_ = {};
+  aabb_stale_ = false;
 }
 
 void Mesh::set_surface_material(std::size_t index, std::shared_ptr<Material> material) {
@@ -65,7 +75,9 @@ std::size_t Mesh::triangle_count() const {
   return total;
 }
 
-void Mesh::update_aabb() {
+const Aabb& Mesh::aabb() const {
+  if (!aabb_stale_) return aabb_;
+  aabb_stale_ = false;
   bool first = true;
   aabb_ = {};
   for (const Surface& surface : surfaces_) {
@@ -74,6 +86,7 @@ void Mesh::update_aabb() {
     aabb_ = first ? box : aabb_.merged(box);
     first = false;
   }
+  return aabb_;
 }
 
 }  // namespace quarn

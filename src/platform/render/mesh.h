@@ -49,6 +49,9 @@ class Mesh {
   Result add_surface(Surface surface);
   // Replaces a surface's contents (dynamic meshes rebuilt each frame); an out-of-range index refuses.
   Result set_surface(std::size_t index, Surface surface);
+  // Like set_surface, but hands the old contents back in `surface`, so that a mesh rebuilt every
+  // frame can reuse their storage; on a refusal `surface` is left as it was.
+  Result swap_surface(std::size_t index, Surface& surface);
   void clear();
 
   std::size_t surface_count() const { return surfaces_.size(); }
@@ -57,18 +60,19 @@ class Mesh {
   std::uint64_t surface_revision(std::size_t index) const { return revisions_[index]; }
   std::size_t triangle_count() const;
 
-  // The bounds of every surface's positions (empty box for an empty mesh).
-  const Aabb& aabb() const { return aabb_; }
+  // The bounds of every surface's positions (empty box for an empty mesh), worked out when first asked
+  // for after a change.
+  const Aabb& aabb() const;
 
   // Renderer bookkeeping.
   std::vector<GpuSurface>& gpu_surfaces() { return gpu_; }
 
  private:
-  void update_aabb();
   std::vector<Surface> surfaces_;
   std::vector<std::uint64_t> revisions_;
   std::uint64_t next_revision_ = 1;
-  Aabb aabb_;
+  mutable Aabb aabb_;
+  mutable bool aabb_stale_ = false;
   std::vector<GpuSurface> gpu_;
 };
 

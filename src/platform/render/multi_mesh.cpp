@@ -18,6 +18,20 @@ void MultiMesh::set_instance_count(std::size_t count) {
   touch();
 }
 
+void MultiMesh::clear_instances() {
+  transforms_.clear();
+  colors_.clear();
+  customs_.clear();
+  touch();
+}
+
+void MultiMesh::add_instance(const glm::mat4& transform, const glm::vec4& color) {
+  transforms_.push_back(transform);
+  colors_.push_back(color);
+  customs_.push_back(glm::vec4(0.0f));
+  touch();
+}
+
 void MultiMesh::set_instance_transform(std::size_t index, const glm::mat4& transform) {
   if (index >= transforms_.size()) return;
   transforms_[index] = transform;

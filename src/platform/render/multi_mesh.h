@@ -24,6 +24,10 @@ class MultiMesh {
   // Resizes to `count` instances: identity transforms, white, zero custom data.
   void set_instance_count(std::size_t count);
   std::size_t instance_count() const { return transforms_.size(); }
+  // For batches refilled every frame: drop every instance (keeping the storage), then append them one
+  // by one with zero custom data.
+  void clear_instances();
+  void add_instance(const glm::mat4& transform, const glm::vec4& color = glm::vec4(1.0f));
   void set_instance_transform(std::size_t index, const glm::mat4& transform);
   void set_instance_color(std::size_t index, const glm::vec4& color);
   void set_instance_custom(std::size_t index, const glm::vec4& custom);

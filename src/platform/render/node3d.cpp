@@ -21,7 +21,8 @@ glm::vec3 Node3D::euler_of(const glm::mat3& m) {
 }
 
 glm::mat4 Node3D::transform() const {
-  glm::mat4 result(basis_of(rotation));
+  // Most nodes are never turned: spare them the sines.
+  glm::mat4 result = rotation == glm::vec3(0.0f) ? glm::mat4(1.0f) : glm::mat4(basis_of(rotation));
   result[0] *= scale.x;
   result[1] *= scale.y;
   result[2] *= scale.z;

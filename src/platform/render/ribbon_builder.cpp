@@ -6,11 +6,22 @@ namespace quarn {
 
 void RibbonBuilder::add_triangle(const glm::vec3 (&corners)[3], const glm::vec4 (&colors)[3],
                                  const glm::vec2 (&uvs)[3]) {
-  for (int i = 0; i < 3; ++i) {
-    surface_.positions.push_back(corners[i]);
-    surface_.colors.push_back(colors[i]);
-    surface_.uv0.push_back(uvs[i]);
-  }
+  const std::uint32_t a = add_vertex(corners[0], colors[0], uvs[0]);
+  const std::uint32_t b = add_vertex(corners[1], colors[1], uvs[1]);
+  const std::uint32_t c = add_vertex(corners[2], colors[2], uvs[2]);
+  add_indexed_triangle(a, b, c);
+}
+
+std::uint32_t RibbonBuilder::add_vertex(const glm::vec3& position, const glm::vec4& color,
+                                        const glm::vec2& uv) {
+  surface_.positions.push_back(position);
+  surface_.colors.push_back(color);
+  surface_.uv0.push_back(uv);
+  return static_cast<std::uint32_t>(surface_.positions.size() - 1);
+}
+
+void RibbonBuilder::add_indexed_triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+  surface_.indices.insert(surface_.indices.end(), {a, b, c});
 }
 
 void RibbonBuilder::add_strip(const std::vector<RibbonPoint>& points, const glm::vec3& camera_position,
@@ -45,6 +56,22 @@ Surface RibbonBuilder::take_surface(std::shared_ptr<Material> material) {
   surface_ = {};
   result.material = std::move(material);
   return result;
+}
+
+Result RibbonBuilder::replace_surface(Mesh& mesh, std::size_t index) {
+  if (index >= mesh.surface_count()) return Result::failure("网格表面编号无效");
+  surface_.material = mesh.surface(index).material;
+  Result swapped = mesh.swap_surface(index, surface_);
+  // Whatever the builder holds now is only storage: empty it and keep its capacity.
+  surface_.positions.clear();
+  surface_.colors.clear();
+  surface_.uv0.clear();
+  surface_.indices.clear();
+  surface_.normals.clear();
+  surface_.uv2.clear();
+  surface_.custom.clear();
+  surface_.material.reset();
+  return swapped;
 }
 
 }  // namespace quarn

@@ -3,6 +3,8 @@
 #include "platform/render/color_ramp.h"
 #include "platform/render/cpu_particles3d.h"
 #include "platform/render/curve.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
 #include "platform/render/ribbon_builder.h"
 
 namespace quarn {
@@ -147,6 +149,42 @@ TEST(RibbonBuilder, BuildsCameraFacingQuadsOfTheGivenWidths) {
   EXPECT_EQ(surface.positions[0].z, 0.0f);
   EXPECT_EQ(surface.colors[2], glm::vec4(0, 1, 0, 0.5f));
   EXPECT_NEAR(surface.uv0[2].x, 0.45f, 1e-6f);
+  ASSERT_TRUE(surface.validate());
+  EXPECT_EQ(surface.triangle_count(), 4u);
+}
+
+TEST(RibbonBuilder, SharedCornersAndRefillsThatReuseTheMeshStorage) {
+  auto material = Material::make_unshaded(BlendMode::Additive);
+  Mesh mesh;
+  Surface first;
+  first.material = material;
+  ASSERT_TRUE(mesh.add_surface(first));
+  RibbonBuilder builder;
+  // A quad of four shared corners.
+  const std::uint32_t a = builder.add_vertex({0, 0, 0}, glm::vec4(1), {0, 0});
+  const std::uint32_t b = builder.add_vertex({0, 1, 0}, glm::vec4(1), {0, 1});
+  const std::uint32_t c = builder.add_vertex({1, 1, 0}, glm::vec4(1), {1, 1});
+  const std::uint32_t d = builder.add_vertex({1, 0, 0}, glm::vec4(1), {1, 0});
+  builder.add_indexed_triangle(a, b, c);
+  builder.add_indexed_triangle(a, c, d);
+  ASSERT_TRUE(builder.replace_surface(mesh, 0));
+  EXPECT_TRUE(builder.empty());
+  EXPECT_EQ(mesh.surface(0).positions.size(), 4u);
+  EXPECT_EQ(mesh.triangle_count(), 2u);
+  EXPECT_EQ(mesh.surface(0).material, material);
+  // The next frame's build lands in the storage of the frame before.
+  const glm::vec3* storage = mesh.surface(0).positions.data();
+  builder.add_triangle({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {glm::vec4(1), glm::vec4(1), glm::vec4(1)},
+                       {glm::vec2(0), glm::vec2(0), glm::vec2(0)});
+  ASSERT_TRUE(builder.replace_surface(mesh, 0));
+  builder.add_triangle({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {glm::vec4(1), glm::vec4(1), glm::vec4(1)},
+                       {glm::vec2(0), glm::vec2(0), glm::vec2(0)});
+  ASSERT_TRUE(builder.replace_surface(mesh, 0));
+  EXPECT_EQ(mesh.surface(0).positions.data(), storage);
+  EXPECT_EQ(mesh.triangle_count(), 1u);
+  EXPECT_EQ(mesh.surface(0).material, material);
+  // A surface the mesh lacks is refused.
+  EXPECT_FALSE(builder.replace_surface(mesh, 3));
 }
 
 }  // namespace

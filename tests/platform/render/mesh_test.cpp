@@ -47,6 +47,22 @@ TEST(Mesh, BoundsFollowEverySurfaceAndReplacement) {
   EXPECT_NE(mesh.surface_revision(1), before);
   EXPECT_EQ(mesh.aabb(), (Aabb{{0, 0, 0}, {1, 2, 0}}));
   EXPECT_FALSE(mesh.set_surface(5, triangle()));
+  // A swap hands the old contents back and moves the bounds and the revision on.
+  Surface swapped = far;
+  const auto revision = mesh.surface_revision(0);
+  ASSERT_TRUE(mesh.swap_surface(0, swapped));
+  EXPECT_EQ(swapped.positions, triangle().positions);
+  EXPECT_EQ(mesh.surface(0).positions, far.positions);
+  EXPECT_NE(mesh.surface_revision(0), revision);
+  EXPECT_EQ(mesh.aabb(), (Aabb{{10, -1, 4}, {1, 2, 0}}));
+  // A refused swap changes neither side.
+  Surface bad = triangle();
+  bad.indices = {0, 1, 7};
+  EXPECT_FALSE(mesh.swap_surface(0, bad));
+  EXPECT_FALSE(mesh.swap_surface(5, swapped));
+  EXPECT_EQ(bad.indices.size(), 3u);
+  EXPECT_EQ(mesh.surface(0).positions, far.positions);
+  EXPECT_EQ(swapped.positions, triangle().positions);
 }
 
 TEST(Aabb, TransformedBoxEnclosesTheTurnedCorners) {

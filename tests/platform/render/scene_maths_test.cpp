@@ -139,5 +139,28 @@ TEST(MultiMesh, BoundsCoverTheVisibleInstancesOnly) {
   EXPECT_EQ(field.instance_data().size(), 2u * 24u);
 }
 
+TEST(MultiMesh, RefilledBatchesDrawWhatWasAddedSinceTheClear) {
+  MultiMesh batch;
+  batch.mesh = make_box_mesh({2, 2, 2});
+  batch.set_instance_count(5);
+  batch.set_instance_custom(0, glm::vec4(7));
+  const auto revision = batch.revision();
+  batch.clear_instances();
+  EXPECT_NE(batch.revision(), revision);
+  EXPECT_EQ(batch.visible_instance_count(), 0u);
+  batch.add_instance(glm::translate(glm::mat4(1), {10, 0, 0}), {1, 0, 0, 0.5f});
+  batch.add_instance(glm::translate(glm::mat4(1), {0, 0, -50}));
+  ASSERT_EQ(batch.instance_count(), 2u);
+  EXPECT_EQ(batch.instance_color(0), glm::vec4(1, 0, 0, 0.5f));
+  EXPECT_EQ(batch.instance_color(1), glm::vec4(1));
+  EXPECT_EQ(batch.instance_custom(0), glm::vec4(0));
+  EXPECT_EQ(batch.aabb().position, glm::vec3(-1, -1, -51));
+  EXPECT_EQ(batch.aabb().end(), glm::vec3(11, 1, 1));
+  const std::vector<float> data = batch.instance_data();
+  ASSERT_EQ(data.size(), 2u * 24u);
+  EXPECT_EQ(data[12], 10.0f);  // the first transform's translation
+  EXPECT_EQ(data[19], 0.5f);   // its opacity
+}
+
 }  // namespace
 }  // namespace quarn
