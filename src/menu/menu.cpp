@@ -2,6 +2,8 @@
 
 #include "menu/menu.h"
 
+#include "menu/prematch_screen.h"
+
 #include "core/files.h"
 #include "menu/shell_menu_root.h"
 #include "menu/shell_menu_sound.h"
@@ -63,6 +65,10 @@ void Menu::_start() {
 }
 
 bool Menu::handle_back() {
+  if (prematch && prematch->visible()) {
+    prematch->handle_back();
+    return true;
+  }
   // The open mode choice steps back to the lobby instead of letting the back request end the program.
   if (mode_overlay) {
     _close_mode_select();
@@ -73,6 +79,8 @@ bool Menu::handle_back() {
 
 void Menu::_show_screen(const std::string& name) {
   _close_mode_select();
+  // A volume drag the back key cut short is stored as the screen is left.
+  _save_volumes();
   const std::string previous = screen_;
   screen_ = name;
   ++visits_;
@@ -89,8 +97,8 @@ void Menu::_show_screen(const std::string& name) {
   } else if (name == "deploy") {
     _open_deploy();
   } else if (name == "deck") {
-    // The frame the deck editor fills.
-    _open_sub_frame("卡组编辑");
+    deck_side = side_choice;
+    _open_deck_editor();
   } else if (name == "codex") {
     _open_codex();
   } else if (name == "settings") {
@@ -108,12 +116,13 @@ void Menu::_open_sub(const std::string& target) {
   _show_screen(target);
 }
 
-// The sub panel emptied under a new title, with its back button.
-void Menu::_open_sub_frame(std::string_view title) {
+void Menu::_open_sub_frame(std::string_view title, bool with_back) {
   sub_title->set_text(std::string(title));
   _clear_children(*sub_actions);
   _clear_children(*sub_body);
-  sub_actions->add_child(_mk_button("返回", {120.0f, 38.0f}, 16, [this] { _show_screen(_sub_back_to); }));
+  if (with_back) {
+    sub_actions->add_child(_mk_button("返回", {120.0f, 38.0f}, 16, [this] { _show_screen(_sub_back_to); }));
+  }
 }
 
 void Menu::_play_screen_motion(const std::string& name, const std::string& previous) {

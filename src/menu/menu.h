@@ -16,6 +16,7 @@
 #include "platform/ui/style_box.h"
 #include "shell/map_picker.h"
 #include "shell/shell_menu.h"
+#include "sim/deck.h"
 
 namespace quarn {
 
@@ -25,10 +26,13 @@ class Font;
 class HBox;
 class HSlider;
 class Label;
+class LineEdit;
 class MapData;
 class MenuRoot;
 class MenuSound;
 class Panel;
+class PrematchScreen;
+class Scroll;
 class TextureRect;
 class VBox;
 
@@ -98,6 +102,8 @@ class Menu : public ShellMenu {
   void _clear_children(Control& container);
   // The two shared looks.
   static void _make_primary(Button& button);
+  // The primary look's text colour and idle box only.
+  static void _make_primary_idle(Button& button);
   static void _style_choice(Button& button, bool chosen);
   // The rows of choice buttons, restyled for the chosen value.
   static void _restyle_choices(const std::map<std::string, Button*>& row, std::string_view chosen);
@@ -134,9 +140,17 @@ class Menu : public ShellMenu {
   void _close_mode_select();
   void _on_mode_ai();
   void _on_mode_match();
-  // The AI mode and the briefing's enter button.
-  void _open_prematch();
   void _update_menu_bg();
+
+  // ---- Pre-match screen hand-off (menu_prematch.cpp).
+  PrematchScreen* prematch = nullptr;
+  // The briefing's enter button.
+  void _on_start();
+  // The AI mode and _on_start: the battlefield choice while no map is chosen, else the pre-match screen.
+  void _open_prematch();
+  void _ensure_prematch();
+  // Hands the battle to the root: the slot's side and the map's team sides.
+  void _prematch_start(const std::string& side, int preset_idx);
 
   // ---- Sub panel: settings (menu_settings.cpp) and codex (menu_codex.cpp).
   Panel* sub_panel = nullptr;
@@ -163,8 +177,41 @@ class Menu : public ShellMenu {
   void _set_art_fx(const std::string& value);
   void _set_color_preset(const std::string& value);
   void _on_volume_changed(double value, const std::string& key);
+  // Stores the volumes once after slider changes: at the end of a drag and when the screen is left.
+  void _save_volumes();
   void _apply_slice_style_live();
   void _open_codex();
+
+  // ---- Deck editor (menu_deck.cpp) and the rename dialog (menu_rename.cpp).
+  std::string deck_side = "us";
+  int deck_preset_idx = 0;
+  // The edited copy of the edited preset's deck.
+  Deck deck;
+  std::array<Button*, 3> preset_bar_btns{};
+  Label* deck_points_label = nullptr;
+  Scroll* deck_scroll = nullptr;
+  VBox* deck_list = nullptr;
+  Control* rename_modal = nullptr;
+  void _open_deck_editor();
+  void _switch_deck_side(const std::string& side);
+  void _switch_deck_preset(int idx);
+  void _reset_deck();
+  void _close_deck();
+  void _on_bump(const std::string& unit_id, int delta);
+  void _on_ammo_cycle(const std::string& unit_id);
+  void _on_rounds(const std::string& unit_id, int delta);
+  void _open_deck_rename();
+  void _build_deck_ui(bool keep_scroll);
+  void _update_deck_header();
+  void _refresh_preset_bar();
+  void _save_current_deck();
+  void _load_deck_for_side();
+  void _on_deck_renamed();
+  // The deck rules' view of the map data's roster (empty without map data).
+  RosterView _roster() const;
+  // Opens the rename dialog for preset idx of a side; `on_saved` runs after a save.
+  void show_rename_preset_dialog(const std::string& side, int idx, std::function<void()> on_saved);
+  void _close_rename_dialog();
 
   // ---- Battlefield choice (menu_map_screen.cpp).
   Control* map_screen = nullptr;
@@ -193,7 +240,13 @@ class Menu : public ShellMenu {
   void _build_shades();
   void _build_sub_panel();
   void _build_aux_panel();
-  void _open_sub_frame(std::string_view title);
+  // The sub panel emptied under a new title; with its back button unless the screen brings its own.
+  void _open_sub_frame(std::string_view title, bool with_back = true);
+  void _add_deck_category(const DeckCategory& category);
+  void _add_deck_row(const UnitType& type);
+  void _pop_in_deck_rows(int count, float from_scale, double step, double delay);
+  Task _restore_deck_scroll_next_frame(float offset, int rebuild);
+  Task _focus_rename_next_frame(Ref<LineEdit> field);
   void _play_screen_motion(const std::string& name, const std::string& previous);
   Task _screen_motion_next_frame(std::string name, std::string previous, int visit);
   void _snd(std::string_view name, double volume);
@@ -217,8 +270,11 @@ class Menu : public ShellMenu {
   // Rows taken out by _clear_children, freed at the end of the frame.
   std::vector<std::unique_ptr<Node>> detached_;
   std::string screen_ = "main";
+  // Counts list rebuilds, so that a scroll restored one frame later goes to the newest list only.
+  int deck_rebuilds_ = 0;
   // Counts screen changes, so that a motion asked for one frame later knows whether its screen still shows.
   int visits_ = 0;
+  bool volumes_unsaved_ = false;
   bool has_references_ = false;
   bool started_ = false;
 };

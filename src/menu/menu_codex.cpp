@@ -1,7 +1,7 @@
 // The codex: a read-only scrolling list of every roster type, attackers first, each with its card
 // picture and its line of figures.
 
-#include "hud/hud_palette.h"
+#include "shell/boot_palette.h"
 #include "menu/codex_lines.h"
 #include "menu/menu.h"
 #include "platform/ui/hbox.h"

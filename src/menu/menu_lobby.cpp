@@ -6,8 +6,9 @@
 
 #include <array>
 
-#include "hud/hud_palette.h"
+#include "shell/boot_palette.h"
 #include "menu/menu.h"
+#include "menu/menu_layout.h"
 #include "menu/menu_root.h"
 #include "platform/tree.h"
 #include "platform/ui/center.h"
@@ -37,33 +38,6 @@ const Color ONLINE_HOVER_BG{0.2f, 0.165f, 0.075f, 0.98f};
 const Color MATCH_PRESSED_BG{0.09f, 0.075f, 0.035f, 0.98f};
 constexpr std::string_view FIRST_OBJECTIVE = "主城区";
 constexpr std::string_view SECOND_OBJECTIVE = "杭瑞高速";
-
-// A control that lays its children out but lets the pointer through.
-template <typename T>
-T* add_passing(Control& parent, std::unique_ptr<T> child) {
-  T* added = parent.add_child(std::move(child));
-  added->set_mouse_filter(MouseFilter::Ignore);
-  return added;
-}
-
-void add_divider(Control& column) {
-  auto* rule = add_passing(column, std::make_unique<ColorRect>(C_GOLD_DIM.with_alpha(0.45f), "Divider"));
-  rule->set_custom_minimum_size({0.0f, 1.0f});
-}
-
-void add_gap(Control& column, float height, bool flexible = false) {
-  auto* gap = add_passing(column, std::make_unique<Control>("Gap"));
-  gap->set_custom_minimum_size({0.0f, height});
-  gap->size_flags_vertical.expand = flexible;
-}
-
-std::string without_brand(std::string text) {
-  constexpr std::string_view BRAND = "岚铠 · ";
-  for (std::size_t at = text.find(BRAND); at != std::string::npos; at = text.find(BRAND, at)) {
-    text.erase(at, BRAND.size());
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -259,6 +233,7 @@ void Menu::_open_more() {
   add_divider(*aux_box);
   aux_box->add_child(_mk_label("二级功能入口", 14, C_DIM));
   const glm::vec2 big{AUX_W - 52.0f, 58.0f};
+  aux_box->add_child(_mk_button("卡组编辑", big, 20, [this] { _open_sub("deck"); }));
   aux_box->add_child(_mk_button("图鉴", big, 20, [this] { _open_sub("codex"); }));
   aux_box->add_child(_mk_button("新手教程", big, 20, [this] {
     if (main_node) main_node->start_tutorial();
@@ -308,11 +283,8 @@ void Menu::_open_deploy() {
   goal_label = aux_box->add_child(_mk_label("", 13, C_DIM));
   goal_label->set_autowrap(true);
   add_gap(*aux_box, 0.0f, true);
-  Button* enter = aux_box->add_child(_mk_button("进  入  战  场", {width, 62.0f}, 24, [this] { _open_prematch(); }));
-  ButtonLook enter_look = enter->look();
-  enter_look.text_normal = C_GOLD_BRIGHT;
-  enter_look.normal = _btn_style({0.13f, 0.11f, 0.055f, 0.96f}, C_GOLD, 2.0f);
-  enter->set_look(enter_look);
+  Button* enter = aux_box->add_child(_mk_button("进  入  战  场", {width, 62.0f}, 24, [this] { _on_start(); }));
+  _make_primary_idle(*enter);
   aux_box->add_child(_mk_button("返回大厅", {width, 44.0f}, 16, [this] { _show_screen("main"); }));
   _refresh_map_ui();
   _refresh_side_ui();
@@ -376,17 +348,6 @@ void Menu::_on_mode_ai() {
 void Menu::_on_mode_match() {
   _close_mode_select();
   if (main_node) main_node->open_online_lobby("match");
-}
-
-void Menu::_open_prematch() {
-  if (!main_node) return;
-  if (!main_node->is_map_selected()) {
-    _map_from_deploy = false;
-    _show_screen("map");
-    return;
-  }
-  // The battle starts on the side chosen in the briefing, from that side's active deck preset.
-  main_node->start_battle(side_choice);
 }
 
 }  // namespace quarn

@@ -1,7 +1,7 @@
 // The battlefield choice: the world map picker with the titles, buttons and the info card around it.
 // Confirming another city asks the root to change the map, which reloads the scene.
 
-#include "hud/hud_palette.h"
+#include "shell/boot_palette.h"
 #include "menu/menu.h"
 #include "menu/menu_root.h"
 #include "platform/ui/color_rect.h"
@@ -81,10 +81,7 @@ void Menu::_build_map_screen() {
   map_info_hint->set_autowrap(true);
   map_confirm_btn = column->add_child(
       _mk_button("确认进入该战场", {CARD_W - 32.0f, 46.0f}, 18, [this] { _confirm_map_selection(); }));
-  ButtonLook confirm_look = map_confirm_btn->look();
-  confirm_look.text_normal = C_GOLD_BRIGHT;
-  confirm_look.normal = _btn_style({0.13f, 0.11f, 0.055f, 0.96f}, C_GOLD, 2.0f);
-  map_confirm_btn->set_look(confirm_look);
+  _make_primary_idle(*map_confirm_btn);
   map_confirm_btn->set_disabled(true);
   map_screen->hide();
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarn {
 
@@ -20,6 +21,10 @@ class MenuRoot {
   // action: "" for the lobby, "match" for quick matching.
   virtual void open_online_lobby(std::string_view action) = 0;
   virtual void start_tutorial() = 0;
+  // The team sides [attackers' roster side, defender's roster side, the player's deck side] and the
+  // flag that makes the next start_battle use them.
+  virtual void set_match_team_sides(const std::vector<std::string>& sides) = 0;
+  virtual void set_world_match_mode(bool on) = 0;
   virtual void start_battle(std::string_view side) = 0;
   virtual bool is_map_selected() const = 0;
   // Writes the map into the settings file and reloads the scene.

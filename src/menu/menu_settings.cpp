@@ -8,7 +8,7 @@
 #include <cmath>
 #include <utility>
 
-#include "hud/hud_palette.h"
+#include "shell/boot_palette.h"
 #include "menu/menu.h"
 #include "menu/menu_help_texts.h"
 #include "menu/menu_root.h"
@@ -42,6 +42,9 @@ constexpr std::array<Choice, 7> COLOR_CHOICES{{{"写实", "film"},
 constexpr float LABEL_W = 200.0f;
 constexpr float SHARE_LABEL_W = 260.0f;
 constexpr double SLIDER_WITHOUT_SOUND = 80.0;
+// The on/off colours of the menu's palette, beside the boot palette's gold and text colours.
+constexpr Color C_ALLY{0x66 / 255.0f, 0xff / 255.0f, 0x88 / 255.0f, 1.0f};
+constexpr Color C_ENEMY{0xff / 255.0f, 0x5a / 255.0f, 0x5a / 255.0f, 1.0f};
 
 // A value of the setting's list, else its default.
 std::string accepted(const std::string& value, const ChoiceSetting& setting) {
@@ -148,6 +151,7 @@ void Menu::_add_volume_row(std::string_view label, const std::string& key) {
   percent->set_custom_minimum_size({64.0f, 40.0f});
   percent->set_vertical_align(VAlign::center);
   slider->value_changed.connect(this, [this, key](double value) { _on_volume_changed(value, key); });
+  slider->drag_ended.connect(this, [this] { _save_volumes(); });
   vol_sliders[key] = slider;
   vol_labels[key] = percent;
 }
@@ -210,9 +214,19 @@ void Menu::_set_color_preset(const std::string& value) {
 
 void Menu::_on_volume_changed(double value, const std::string& key) {
   if (audio) audio->set_volume(key, value / 100.0);
+  volumes_unsaved_ = true;
+  // A change outside a drag is the whole change; a drag is saved when it ends.
+  const auto slider = vol_sliders.find(key);
+  if (slider == vol_sliders.end() || !slider->second->dragging()) _save_volumes();
   if (const auto label = vol_labels.find(key); label != vol_labels.end()) {
     label->second->set_text(fmt::format("{}%", std::lround(value)));
   }
+}
+
+void Menu::_save_volumes() {
+  if (!volumes_unsaved_) return;
+  volumes_unsaved_ = false;
+  if (audio) audio->save_volumes();
 }
 
 void Menu::_apply_slice_style_live() {

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "hud/hud_palette.h"
+#include "shell/boot_palette.h"
 #include "menu/menu.h"
 #include "platform/tree.h"
 #include "platform/ui/canvas_texture.h"
@@ -65,10 +65,16 @@ void Menu::_style_button(Button& button, glm::vec2 size, int font_size) const {
 }
 
 void Menu::_make_primary(Button& button) {
+  _make_primary_idle(button);
+  ButtonLook look = button.look();
+  look.hover = _btn_style(PRIMARY_HOVER_BG, C_GOLD_BRIGHT, 2.0f);
+  button.set_look(look);
+}
+
+void Menu::_make_primary_idle(Button& button) {
   ButtonLook look = button.look();
   look.text_normal = C_GOLD_BRIGHT;
   look.normal = _btn_style(PRIMARY_BG, C_GOLD, 2.0f);
-  look.hover = _btn_style(PRIMARY_HOVER_BG, C_GOLD_BRIGHT, 2.0f);
   button.set_look(look);
 }
 

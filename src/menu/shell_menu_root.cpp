@@ -14,6 +14,10 @@ void ShellMenuRoot::open_online_lobby(std::string_view action) { root_.open_onli
 
 void ShellMenuRoot::start_tutorial() { root_.start_tutorial(); }
 
+void ShellMenuRoot::set_match_team_sides(const std::vector<std::string>& sides) { root_.match_team_sides = sides; }
+
+void ShellMenuRoot::set_world_match_mode(bool on) { root_.world_match_mode = on; }
+
 void ShellMenuRoot::start_battle(std::string_view side) { root_.start_battle(side); }
 
 bool ShellMenuRoot::is_map_selected() const { return Root::is_map_selected(); }

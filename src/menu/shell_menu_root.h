@@ -16,6 +16,8 @@ class ShellMenuRoot : public MenuRoot {
   void open_announcements() override;
   void open_online_lobby(std::string_view action) override;
   void start_tutorial() override;
+  void set_match_team_sides(const std::vector<std::string>& sides) override;
+  void set_world_match_mode(bool on) override;
   void start_battle(std::string_view side) override;
   bool is_map_selected() const override;
   void change_map(std::string_view id) override;

@@ -10,7 +10,9 @@ void ShellMenuSound::set_enabled(bool on) { sound_.set_enabled(on); }
 
 void ShellMenuSound::set_enabled_flag(bool on) { sound_.enabled = on; }
 
-void ShellMenuSound::set_volume(std::string_view key, double value) { sound_.set_volume(key, value); }
+void ShellMenuSound::set_volume(std::string_view key, double value) { sound_.apply_volume(key, value); }
+
+void ShellMenuSound::save_volumes() { sound_.save_volumes(); }
 
 std::optional<double> ShellMenuSound::volume(std::string_view key) const {
   const SoundVolumes& vols = sound_.vols();

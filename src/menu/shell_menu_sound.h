@@ -15,6 +15,7 @@ class ShellMenuSound : public MenuSound {
   void set_enabled(bool on) override;
   void set_enabled_flag(bool on) override;
   void set_volume(std::string_view key, double value) override;
+  void save_volumes() override;
   std::optional<double> volume(std::string_view key) const override;
   void update_ambience(std::string_view map_id, std::string_view time_preset) override;
 

@@ -207,15 +207,23 @@ void SoundNode::update_ambience(std::string_view map_id, std::string_view time_p
 }
 
 void SoundNode::set_volume(std::string_view key, double value) {
-  if (!std::isfinite(value)) return;
+  if (apply_volume(key, value)) save_volumes();
+}
+
+bool SoundNode::apply_volume(std::string_view key, double value) {
+  if (!std::isfinite(value)) return false;
   double* target = key == "master"     ? &vols_.master
                    : key == "music"    ? &vols_.music
                    : key == "sfx"      ? &vols_.sfx
                    : key == "ambience" ? &vols_.ambience
                                        : nullptr;
-  if (!target) return;
+  if (!target) return false;
   *target = std::clamp(value, 0.0, 1.0);
   apply_volumes();
+  return true;
+}
+
+void SoundNode::save_volumes() {
   Json patch = Json::object();
   put_setting(patch, SETTING_VOL_MASTER, vols_.master);
   put_setting(patch, SETTING_VOL_MUSIC, vols_.music);

@@ -78,6 +78,11 @@ class SoundNode : public Node, public SoundService {
   void update_ambience(std::string_view map_id, std::string_view time_preset);
   // key: "master", "music", "sfx" or "ambience"; applies and stores all four volumes.
   void set_volume(std::string_view key, double value);
+  // Applies one volume at once and stores nothing (a slider being dragged); false for another key or a
+  // value that is not a number, which change nothing.
+  bool apply_volume(std::string_view key, double value);
+  // Stores all four volumes in the settings file (read-modify-write).
+  void save_volumes();
   // Sound on or off: mutes "Master" and starts or stops the loops; stores nothing.
   void set_enabled(bool on);
 

@@ -16,6 +16,7 @@
 #include "menu/menu_sound.h"
 #include "shell/bare_world.h"
 #include "shell/city_info.h"
+#include "sim/deck_presets.h"
 #include "sim/map_data.h"
 #include "sim/settings_file.h"
 #include "sim/temp_user_dir.h"
@@ -52,7 +53,13 @@ class RecordingMenuRoot : public MenuRoot {
   void open_announcements() override { calls.push_back("announcements"); }
   void open_online_lobby(std::string_view action) override { calls.push_back(fmt::format("lobby '{}'", action)); }
   void start_tutorial() override { calls.push_back("tutorial"); }
-  void start_battle(std::string_view side) override { calls.push_back(fmt::format("battle {}", side)); }
+  void set_match_team_sides(const std::vector<std::string>& sides) override { team_sides = sides; }
+  void set_world_match_mode(bool on) override { world_match_mode = on; }
+  void start_battle(std::string_view side) override {
+    calls.push_back(fmt::format("battle {}", side));
+    // What the battle would deploy from: the active preset of the deck side, at the moment it starts.
+    battle_active_preset = team_sides.size() >= 3 ? get_active_preset(team_sides[2]) : -1;
+  }
   bool is_map_selected() const override { return map_selected; }
   void change_map(std::string_view id) override { calls.push_back(fmt::format("change_map {}", id)); }
   ShellWorld* world() const override { return world_node; }
@@ -60,6 +67,9 @@ class RecordingMenuRoot : public MenuRoot {
     calls.push_back(fmt::format("post_fx {}", style.fx_scale));
   }
 
+  std::vector<std::string> team_sides;
+  bool world_match_mode = false;
+  int battle_active_preset = -1;
   std::string choice = "manhattan";
   bool map_selected = true;
   bool shake = true;
@@ -83,6 +93,7 @@ class RecordingMenuSound : public MenuSound {
     calls.push_back(fmt::format("volume {} {:.2f}", key, value));
     vols[std::string(key)] = value;
   }
+  void save_volumes() override { calls.push_back("save volumes"); }
   std::optional<double> volume(std::string_view key) const override {
     const auto found = vols.find(key);
     return found == vols.end() ? std::nullopt : std::optional<double>(found->second);

@@ -1,6 +1,8 @@
-// Golden images of the menu at 1280 x 720: the lobby, the settings screen and the codex rows. Each
+// Golden images of the menu at 1280 x 720: the lobby, the settings screen, the codex rows, the deck
+// editor and the pre-match screen's faction step with one flag chosen. Each
 // picture is left in the build folder for a person to look at.
 
+#include "menu/prematch_screen.h"
 #include "menu_fixture.h"
 #include "platform/gl_context.h"
 #include "support/golden_image.h"
@@ -46,6 +48,24 @@ TEST_F(MenuGolden, TheCodexRows) {
   ASSERT_TRUE(click("战术中心   ▸"));
   ASSERT_TRUE(click("图鉴"));
   expect_golden("codex");
+}
+
+TEST_F(MenuGolden, TheDeckEditor) {
+  attach();
+  ASSERT_TRUE(click("战术中心   ▸"));
+  ASSERT_TRUE(click("卡组编辑"));
+  expect_golden("deck_editor");
+}
+
+TEST_F(MenuGolden, TheFactionStepWithTheDefenderChosen) {
+  attach();
+  menu->_show_screen("deploy");
+  ui.step(2);
+  ASSERT_TRUE(click("进  入  战  场"));
+  ui.run_for(0.6);
+  ui.layout();
+  ui.click_at(menu->prematch->half("ru").area->window_rect().center());
+  expect_golden("prematch_faction");
 }
 
 }  // namespace

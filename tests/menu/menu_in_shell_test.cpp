@@ -1,6 +1,7 @@
 // The menu in the shell's own scene: the game starts in it, a battle starts from it, a return from the
 // battle lands in a new menu, the back request, and the look's render scale through the root.
 
+#include "menu/prematch_screen.h"
 #include "menu_fixture.h"
 #include "shell/root_fixture.h"
 #include "sim/game.h"
@@ -39,10 +40,19 @@ TEST_F(MenuInShell, TheGameStartsInTheMenuAndItsBattlesStartFromIt) {
 
   ASSERT_TRUE(click("开  始  作  战"));
   ASSERT_TRUE(click("A I  模  式   ·   单 机 作 战"));
+  // The pre-match screen: the defending faction, the briefing, the preparation, the battle.
+  ASSERT_NE(menu().prematch, nullptr);
+  ui_.click_at(menu().prematch->half("ru").area->window_rect().center());
+  step(3);
+  for (const char* text : {"确 认 选 择  ·  州国民警卫队", "继 续  ·  作 战 准 备  ▸", "进  入  战  场  ▸"}) {
+    ASSERT_TRUE(click(text)) << text;
+  }
   EXPECT_FALSE(root().menu_active);
+  EXPECT_TRUE(root().world_match_mode);
+  EXPECT_EQ(root().match_team_sides, (std::vector<std::string>{"us", "us", "us"}));
   EXPECT_FALSE(menu().is_visible_in_tree());
-  EXPECT_EQ(root().game->player_side, "us");
-  EXPECT_EQ(root().current_side, "us");
+  EXPECT_EQ(root().game->player_side, "ru");
+  EXPECT_EQ(root().current_side, "ru");
 
   root().return_to_menu();
   step(2);

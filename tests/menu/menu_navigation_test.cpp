@@ -1,5 +1,6 @@
 // The screen graph of the menu driven by routed clicks, the calls into the root, and the mode choice.
 
+#include "menu/prematch_screen.h"
 #include "menu_fixture.h"
 #include "platform/ui/panel.h"
 #include "shell/ui_motion.h"
@@ -43,8 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
         Walk{"online_lobby", {"联 机 大 厅  ·  好 友 / 房 间 / 聊 天"}, "main", {"lobby ''"}},
         Walk{"mode_choice_cancelled", {"开  始  作  战", "取消"}, "main", {}},
         Walk{"quick_match", {"开  始  作  战", "匹  配  模  式   ·   在 线 对 战"}, "main", {"lobby 'match'"}},
-        Walk{"ai_mode_starts_the_battle", {"开  始  作  战", "A I  模  式   ·   单 机 作 战"}, "main",
-             {"battle us"}},
+        // The battle starts from the pre-match screen, over the lobby.
+        Walk{"ai_mode_opens_the_prematch_screen", {"开  始  作  战", "A I  模  式   ·   单 机 作 战"}, "main", {}},
+        Walk{"deck_editor_from_the_centre_back_to_the_centre", {"战术中心   ▸", "卡组编辑", "保存并返回"}, "more", {}},
         Walk{"battlefield_from_the_lobby_back", {LOBBY_MAP, "←  返回大厅"}, "main", {}},
         Walk{"battlefield_from_the_briefing_back",
              {"开  始  作  战", "取消", "战术中心   ▸", "返回大厅", LOBBY_MAP, "←  返回大厅"}, "main", {}}),
@@ -61,8 +63,11 @@ TEST_F(MenuNavigation, TheBriefingChoosesTheSideThatEntersTheBattle) {
   EXPECT_EQ(menu->side_choice, "ru");
   EXPECT_TRUE(ui.shows("当前阵营：守方 · 俄军"));
   EXPECT_TRUE(ui.shows(DEPLOY_MAP));
+  // The briefing's enter button leads to the pre-match screen, which starts the battle.
   ASSERT_TRUE(click("进  入  战  场"));
-  EXPECT_EQ(root.calls, std::vector<std::string>{"battle ru"});
+  ASSERT_NE(menu->prematch, nullptr);
+  EXPECT_TRUE(menu->prematch->visible());
+  EXPECT_TRUE(root.calls.empty());
 }
 
 TEST_F(MenuNavigation, WithoutAChosenMapTheAiModeOpensTheBattlefieldChoice) {

@@ -69,11 +69,43 @@ TEST_F(MenuSettingsScreen, SlidersStartQuietAndChangeVolumesOnlyThroughTheSoundO
   EXPECT_EQ(volume_calls(), 0);
   const int clicks = sound.heard("ui_click");
   menu->vol_sliders["sfx"]->set_value(42.0);
-  EXPECT_EQ(sound.calls.back(), "volume sfx 0.42");
+  // A change outside a drag is stored at once.
+  EXPECT_EQ(sound.calls, (std::vector<std::string>{"enable", "volume sfx 0.42", "save volumes"}));
   EXPECT_EQ(menu->vol_labels["sfx"]->text(), "42%");
   EXPECT_EQ(sound.heard("ui_click"), clicks) << "sliders make no sound";
   // The menu itself writes no volume key.
   EXPECT_FALSE(settings().contains("vol_sfx"));
+}
+
+TEST_F(MenuSettingsScreen, ADragIsStoredOnceWhenItEndsOrTheScreenIsLeft) {
+  open();
+  HSlider* slider = menu->vol_sliders["music"];
+  ui.layout();
+  const Rect2 track = slider->window_rect();
+  const auto at = [&](float fraction) {
+    return glm::vec2{track.position.x + track.size.x * fraction, track.position.y + track.size.y * 0.5f};
+  };
+  const auto saves = [this] { return std::count(sound.calls.begin(), sound.calls.end(), "save volumes"); };
+  sound.calls.clear();
+  ui.mouse(at(0.2f), true);
+  for (const float fraction : {0.3f, 0.4f, 0.5f, 0.6f}) {
+    ui.tree.handle_input(InputEvent{MouseMotionEvent{at(fraction)}});
+  }
+  EXPECT_GE(sound.calls.size(), 4u);
+  EXPECT_EQ(saves(), 0);
+  ui.mouse(at(0.6f), false);
+  EXPECT_EQ(saves(), 1);
+  EXPECT_NEAR(sound.vols["music"], 0.6, 0.02);
+
+  // The back request in the middle of a drag: stored as the screen is left.
+  ui.mouse(at(0.3f), true);
+  ui.tree.handle_input(InputEvent{MouseMotionEvent{at(0.25f)}});
+  menu->_show_screen("main");
+  EXPECT_EQ(saves(), 2);
+  EXPECT_NEAR(sound.vols["music"], 0.25, 0.02);
+  // Nothing more to store on the next change of screen.
+  menu->_show_screen("more");
+  EXPECT_EQ(saves(), 2);
 }
 
 TEST_F(MenuSettingsScreen, WithoutASoundObjectSlidersStartAt80) {

@@ -1,8 +1,9 @@
-// picturegen <repository folder> [--only loading|menu|cards]... [--sheet <file.png>]
+// picturegen <repository folder> [--only loading|menu|cards|prematch]... [--sheet <file.png>]
 //
 // Draws the committed pictures with the game's own renderer from the packaged data: the loading screen's
-// ten artworks, the menu's background of each city map at each time of day, and a card per roster type;
-// writes them under <repository folder>/assets/. With --sheet it also writes a contact sheet of the ten
+// ten artworks, the menu's background of each city map at each time of day, a card per roster type, and
+// the pre-match screen's flag and briefing picture per faction; writes them under
+// <repository folder>/assets/. With --sheet it also writes a contact sheet of the ten
 // artworks for a person to look at. Deterministic: the same data and build give the same pictures.
 #include <fmt/format.h>
 
@@ -20,8 +21,10 @@
 #include "core/files.h"
 #include "core/rng.h"
 #include "core/temporary_user_dir.h"
+#include "faction_flags.h"
 #include "loading_shots.h"
 #include "map_points.h"
+#include "menu/factions.h"
 #include "picture_grade.h"
 #include "picture_list.h"
 #include "platform/gl_context.h"
@@ -43,7 +46,7 @@ namespace fs = std::filesystem;
 
 // Every picture is drawn at twice its size and halved, which smooths its edges.
 constexpr int SUPERSAMPLE = 2;
-constexpr std::string_view SETS[] = {"loading", "menu", "cards"};
+constexpr std::string_view SETS[] = {"loading", "menu", "cards", "prematch"};
 
 struct Options {
   fs::path out;
@@ -67,6 +70,18 @@ std::optional<Options> parse(int argc, char** argv) {
     }
   }
   return options;
+}
+
+// The top-left part of a picture.
+RgbaImage crop(const RgbaImage& image, int width, int height) {
+  RgbaImage out(width, height);
+  const auto row = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) {
+    const auto from = image.bytes().begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) *
+                                                                          static_cast<std::size_t>(image.width()) * 4);
+    std::copy_n(from, row, out.bytes().begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row));
+  }
+  return out;
 }
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
@@ -190,6 +205,54 @@ class PictureRun {
     return true;
   }
 
+  bool save_png(const RgbaImage& image, const std::string& relative) {
+    const fs::path path = options_.out / relative;
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    if (const Result saved = image.save_png(path); !saved) {
+      std::fprintf(stderr, "picturegen: cannot write %s: %s\n", path.c_str(), saved.error.c_str());
+      return false;
+    }
+    std::printf("wrote %s\n", relative.c_str());
+    return true;
+  }
+
+  // Each faction's flag, and its city seen from the menu's view under a broadcast caption band.
+  bool prematch() {
+    const auto font = Font::default_font();
+    for (const FactionPicture& picture : faction_pictures()) {
+      const Faction& faction = FACTIONS.find(picture.faction_id)->second;
+      const RgbaImage flag = canvas_.draw([&](Canvas& canvas) {
+        draw_faction_flag(canvas, faction.id, {static_cast<float>(FLAG_WIDTH), static_cast<float>(FLAG_HEIGHT)});
+      });
+      if (!save_png(crop(flag, FLAG_WIDTH, FLAG_HEIGHT), faction_flag(faction.id))) return false;
+
+      const MapData* city = map(picture.map_id);
+      if (!city) return false;
+      CityShot shot(*city, "golden");
+      shot.place_menu_view();
+      RgbaImage view = render(shot);
+      grade_picture(view, 0.6f, 0.35f, 1.2f);
+      const auto texture = CanvasTexture::from_rgba(view.width(), view.height(), view.bytes());
+      const CityInfo& info = city_info_or_default(picture.map_id);
+      const glm::vec2 size{static_cast<float>(NEWS_WIDTH), static_cast<float>(NEWS_HEIGHT)};
+      const RgbaImage news = canvas_.draw([&](Canvas& canvas) {
+        canvas.draw_texture_rect(texture, {{0.0f, 0.0f}, size});
+        canvas.draw_rect({{0.0f, size.y - 150.0f}, {size.x, 150.0f}}, {0.02f, 0.025f, 0.03f, 0.82f});
+        canvas.draw_rect({{0.0f, size.y - 150.0f}, {size.x, 5.0f}}, Color::hex("#c9a227"));
+        canvas.draw_rect({{40.0f, size.y - 118.0f}, {150.0f, 44.0f}}, Color::hex("#b3262e"));
+        canvas.draw_string(font, {40.0f, size.y - 84.0f}, "LIVE", 30, Color::hex("#f4f1e8"), HAlign::center, 150.0f);
+        canvas.draw_string(font, {214.0f, size.y - 82.0f}, faction.news_title, 40, Color::hex("#f2d27a"));
+        canvas.draw_string(font, {214.0f, size.y - 34.0f},
+                           fmt::format("{}  ·  {}  ·  2036.12.10  ·  三城断链战争", info.name, info.en), 24,
+                           Color::hex("#e8e6df"));
+        canvas.draw_string(font, {size.x - 40.0f, 64.0f}, "TFR · 04", 28, Color::hex("#e8e6df"), HAlign::right);
+      });
+      if (!save_png(crop(news, NEWS_WIDTH, NEWS_HEIGHT), faction_news(faction.id))) return false;
+    }
+    return true;
+  }
+
   // The ten artworks as written, four to a row with their names, on one screen-sized sheet.
   bool sheet() {
     constexpr int COLUMNS = 4;
@@ -245,7 +308,10 @@ int run(const Options& options) {
   PictureRun pictures(options, *context);
   using Step = bool (PictureRun::*)();
   const std::pair<std::string_view, Step> steps[] = {
-      {"loading", &PictureRun::loading}, {"menu", &PictureRun::menu}, {"cards", &PictureRun::cards}};
+      {"loading", &PictureRun::loading},
+      {"menu", &PictureRun::menu},
+      {"cards", &PictureRun::cards},
+      {"prematch", &PictureRun::prematch}};
   const auto start = std::chrono::steady_clock::now();
   for (const auto& [name, step] : steps) {
     if (!options.wants(name)) continue;
@@ -267,7 +333,7 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fprintf(
         stderr,
-        "usage: picturegen <repository folder> [--only loading|menu|cards]... [--sheet <file.png>]\n");
+        "usage: picturegen <repository folder> [--only loading|menu|cards|prematch]... [--sheet <file.png>]\n");
     return 2;
   }
   const quarn::TemporaryUserDir user_dir;  // the default settings, never a player's

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "menu/factions.h"
 #include "shell/city_info.h"
 #include "sim/settings_file.h"
 
@@ -19,6 +20,23 @@ std::string unit_card(std::string_view type_id) {
   return fmt::format("assets/cards/{}.jpg", type_id);
 }
 
+std::string faction_flag(std::string_view faction_id) {
+  return fmt::format("assets/ui/prematch/flag_{}.png", faction_id);
+}
+
+std::string faction_news(std::string_view faction_id) {
+  return fmt::format("assets/ui/prematch/news_{}.png", faction_id);
+}
+
+std::vector<FactionPicture> faction_pictures() {
+  std::vector<FactionPicture> pictures;
+  for (const MapFactionPair& pair : MAP_FACTIONS) {
+    pictures.push_back({pair.attacker, pair.map_id});
+    pictures.push_back({pair.defender, pair.map_id});
+  }
+  return pictures;
+}
+
 std::vector<MenuBackground> menu_backgrounds() {
   std::vector<MenuBackground> backgrounds;
   for (const CityInfo& city : city_infos()) {
@@ -34,6 +52,10 @@ std::vector<std::string> all_pictures(const std::vector<UnitType>& roster) {
     paths.push_back(menu_background(background.map_id, background.time));
   }
   for (const UnitType& type : roster) paths.push_back(unit_card(type.id));
+  for (const FactionPicture& faction : faction_pictures()) {
+    paths.push_back(faction_flag(faction.faction_id));
+    paths.push_back(faction_news(faction.faction_id));
+  }
   return paths;
 }
 

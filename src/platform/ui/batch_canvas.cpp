@@ -76,7 +76,12 @@ float BatchCanvas::pixel_size() const {
   return scale > 1e-6f ? 1.0f / scale : 1.0f;
 }
 
-void BatchCanvas::begin_range(const std::shared_ptr<const CanvasTexture>& texture) {
+void BatchCanvas::begin_range(const std::shared_ptr<const CanvasTexture>& texture,
+                              const std::shared_ptr<const CanvasShaderMaterial>& material,
+                              const ShaderUniforms& uniforms) {
+  if (material && std::find(out_.materials.begin(), out_.materials.end(), material) == out_.materials.end()) {
+    out_.materials.push_back(material);
+  }
   if (texture && (out_.textures.empty() || out_.textures.back() != texture)) {
     if (std::find(out_.textures.begin(), out_.textures.end(), texture) == out_.textures.end()) {
       out_.textures.push_back(texture);
@@ -85,12 +90,15 @@ void BatchCanvas::begin_range(const std::shared_ptr<const CanvasTexture>& textur
   if (!out_.ranges.empty()) {
     const DrawRange& last = out_.ranges.back();
     const bool same_clip = last.clipped == clip_.has_value() && (!clip_ || last.clip == *clip_);
-    if (last.texture == texture.get() && last.blend == blend_ && same_clip) return;
+    const bool same_shader = last.material == material.get() && last.uniforms == uniforms;
+    if (last.texture == texture.get() && same_shader && last.blend == blend_ && same_clip) return;
     if (last.count == 0) out_.ranges.pop_back();
   }
   DrawRange range;
   range.first = out_.vertices.size();
   range.texture = texture.get();
+  range.material = material.get();
+  range.uniforms = uniforms;
   range.blend = blend_;
   range.clipped = clip_.has_value();
   if (clip_) range.clip = *clip_;
@@ -128,7 +136,7 @@ void BatchCanvas::submit(DrawCommand c) {
       uv0 = c.source.position / size;
       uv1 = c.source.end() / size;
     }
-    textured_rect(c.texture, c.rect, uv0, uv1, color_at(c.colors, 0));
+    textured_rect(c.texture, c.rect, uv0, uv1, color_at(c.colors, 0), c.material, c.uniforms);
     return;
   }
   if (c.kind == DrawKind::text) {
@@ -350,8 +358,10 @@ void BatchCanvas::style_box(const StyleBox& style, const Rect2& rect) {
 }
 
 void BatchCanvas::textured_rect(const std::shared_ptr<const CanvasTexture>& texture, const Rect2& rect,
-                                glm::vec2 uv0, glm::vec2 uv1, Color color) {
-  begin_range(texture);
+                                glm::vec2 uv0, glm::vec2 uv1, Color color,
+                                const std::shared_ptr<const CanvasShaderMaterial>& material,
+                                const ShaderUniforms& uniforms) {
+  begin_range(texture, material, uniforms);
   const glm::vec2 lo = rect.position;
   const glm::vec2 hi = rect.end();
   vertex(lo, uv0, color);

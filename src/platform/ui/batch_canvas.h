@@ -31,7 +31,9 @@ class BatchCanvas : public Canvas {
   void vertex(glm::vec2 local, glm::vec2 uv, Color color);
   void triangle(glm::vec2 a, Color ca, glm::vec2 b, Color cb, glm::vec2 c, Color cc);
   void quad(glm::vec2 a, Color ca, glm::vec2 b, Color cb, glm::vec2 c, Color cc, glm::vec2 d, Color cd);
-  void begin_range(const std::shared_ptr<const CanvasTexture>& texture);
+  void begin_range(const std::shared_ptr<const CanvasTexture>& texture,
+                   const std::shared_ptr<const CanvasShaderMaterial>& material = nullptr,
+                   const ShaderUniforms& uniforms = {});
 
   void stroke(const Points& points, const std::vector<Color>& colors, float width, bool antialiased);
   void fill_fan(const Points& outline, Color color);
@@ -40,7 +42,8 @@ class BatchCanvas : public Canvas {
   void disc(glm::vec2 center, float radius, Color color);
   void style_box(const StyleBox& style, const Rect2& rect);
   void textured_rect(const std::shared_ptr<const CanvasTexture>& texture, const Rect2& rect, glm::vec2 uv0,
-                     glm::vec2 uv1, Color color);
+                     glm::vec2 uv1, Color color, const std::shared_ptr<const CanvasShaderMaterial>& material = nullptr,
+                     const ShaderUniforms& uniforms = {});
   void text(const DrawCommand& command);
 
   // Pixels of the screen per unit of the current drawing space.

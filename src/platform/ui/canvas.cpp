@@ -86,6 +86,12 @@ void Canvas::draw_texture_rect(std::shared_ptr<const CanvasTexture> texture, con
 
 void Canvas::draw_texture_rect_region(std::shared_ptr<const CanvasTexture> texture, const Rect2& rect,
                                       const Rect2& source, Color modulate) {
+  draw_texture_rect_shaded(std::move(texture), rect, source, modulate, nullptr);
+}
+
+void Canvas::draw_texture_rect_shaded(std::shared_ptr<const CanvasTexture> texture, const Rect2& rect,
+                                      const Rect2& source, Color modulate,
+                                      std::shared_ptr<const CanvasShaderMaterial> material) {
   if (!texture) return;
   DrawCommand c;
   c.kind = DrawKind::texture_rect;
@@ -93,6 +99,8 @@ void Canvas::draw_texture_rect_region(std::shared_ptr<const CanvasTexture> textu
   c.source = source;
   c.texture = std::move(texture);
   c.colors = {modulate};
+  if (material) c.uniforms = material->params();
+  c.material = std::move(material);
   submit(std::move(c));
 }
 

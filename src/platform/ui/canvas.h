@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/canvas_shader.h"
 #include "platform/ui/color.h"
 #include "platform/ui/rect2.h"
 #include "platform/ui/style_box.h"
@@ -26,7 +27,8 @@ enum class DrawKind {
   arc,            // points along the arc, as polyline; radius
   circle,         // points[0] the centre, radius, colors[0]
   polygon,        // points, colors (one or one per point)
-  texture_rect,   // rect, source (texture pixels; empty size = whole), texture, colors[0] modulate
+  texture_rect,   // rect, source (texture pixels; empty size = whole), texture, colors[0] modulate,
+                  // material and its uniforms as they were at the call (none: plain)
   gradient_rect,  // rect, colors[0] top, colors[1] bottom
   text,           // points[0] pen on the baseline, text, font, font_size, colors[0], align, box_width
   transform,      // transform: replaces the drawing transform of the calls that follow
@@ -50,6 +52,8 @@ struct DrawCommand {
   HAlign align = HAlign::left;
   float box_width = -1.0f;
   std::shared_ptr<const CanvasTexture> texture;
+  std::shared_ptr<const CanvasShaderMaterial> material;
+  ShaderUniforms uniforms;
   Transform2D transform;
 };
 
@@ -78,6 +82,10 @@ class Canvas {
                          Color modulate = {});
   void draw_texture_rect_region(std::shared_ptr<const CanvasTexture> texture, const Rect2& rect,
                                 const Rect2& source, Color modulate = {});
+  // The image through a 2D shader, with the material's uniform values of this moment.
+  void draw_texture_rect_shaded(std::shared_ptr<const CanvasTexture> texture, const Rect2& rect,
+                                const Rect2& source, Color modulate,
+                                std::shared_ptr<const CanvasShaderMaterial> material);
   void draw_gradient_rect(const Rect2& rect, Color top, Color bottom);
   // Text from the pen position on the baseline. With `box_width` > 0 the alignment is within
   // [x, x + box_width]; otherwise centre and right alignment are about x.

@@ -52,26 +52,33 @@ GLuint compile(GLenum kind, const char* source) {
   return shader;
 }
 
-}  // namespace
-
-GlCanvasRenderer::GlCanvasRenderer() {
+// The vertex shader with a fragment source; 0 when either does not compile or they do not link.
+GLuint link_program(const char* fragment_source) {
   const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment_source);
+  GLuint program = 0;
   if (vs && fs) {
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
+    program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
     GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (!linked) {
       log_warn("2D shader does not link");
-      glDeleteProgram(program_);
-      program_ = 0;
+      glDeleteProgram(program);
+      program = 0;
     }
   }
   if (vs) glDeleteShader(vs);
   if (fs) glDeleteShader(fs);
+  return program;
+}
+
+}  // namespace
+
+GlCanvasRenderer::GlCanvasRenderer() {
+  program_ = link_program(kFragmentShader);
   if (!program_) return;
   screen_uniform_ = glGetUniformLocation(program_, "u_screen");
 
@@ -100,6 +107,9 @@ GlCanvasRenderer::GlCanvasRenderer() {
 
 GlCanvasRenderer::~GlCanvasRenderer() {
   for (auto& [key, entry] : uploaded_) glDeleteTextures(1, &entry.id);
+  for (auto& [key, entry] : compiled_) {
+    if (entry.program) glDeleteProgram(entry.program);
+  }
   if (white_) glDeleteTextures(1, &white_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -125,6 +135,40 @@ unsigned GlCanvasRenderer::texture_for(const std::shared_ptr<const CanvasTexture
   return entry.id;
 }
 
+GlCanvasRenderer::Compiled& GlCanvasRenderer::program_for(
+    const std::shared_ptr<const CanvasShaderMaterial>& material) {
+  const auto found = compiled_.find(material.get());
+  if (found != compiled_.end()) return found->second;
+  Compiled& entry = compiled_[material.get()];
+  entry.material = material;
+  entry.program = link_program(material->fragment_source().c_str());
+  if (entry.program) {
+    entry.screen_uniform = glGetUniformLocation(entry.program, "u_screen");
+    glUseProgram(entry.program);
+    glUniform1i(glGetUniformLocation(entry.program, "u_texture"), 0);
+  }
+  return entry;
+}
+
+void GlCanvasRenderer::use_program(const DrawRange& range, float screen_width, float screen_height) {
+  const auto found = range.material ? compiled_.find(range.material) : compiled_.end();
+  if (found == compiled_.end() || !found->second.program) {
+    glUseProgram(program_);
+    glUniform2f(screen_uniform_, screen_width, screen_height);
+    return;
+  }
+  Compiled& entry = found->second;
+  glUseProgram(entry.program);
+  glUniform2f(entry.screen_uniform, screen_width, screen_height);
+  for (const auto& [name, value] : range.uniforms) {
+    auto location = entry.uniforms.find(name);
+    if (location == entry.uniforms.end()) {
+      location = entry.uniforms.emplace(name, glGetUniformLocation(entry.program, name.c_str())).first;
+    }
+    if (location->second >= 0) glUniform1f(location->second, value);
+  }
+}
+
 void GlCanvasRenderer::render(const TriangleBatch& batch, int screen_width, int screen_height) {
   if (!program_ || batch.vertices.empty()) return;
   // Textures freed since the last frame give their GL names back first, so a new texture at the same
@@ -134,15 +178,19 @@ void GlCanvasRenderer::render(const TriangleBatch& batch, int screen_width, int 
     glDeleteTextures(1, &item.second.id);
     return true;
   });
+  std::erase_if(compiled_, [](auto& item) {
+    if (!item.second.material.expired()) return false;
+    if (item.second.program) glDeleteProgram(item.second.program);
+    return true;
+  });
   std::unordered_map<const CanvasTexture*, unsigned> names;
   for (const auto& texture : batch.textures) names[texture.get()] = texture_for(texture);
+  for (const auto& material : batch.materials) program_for(material);
 
   glViewport(0, 0, screen_width, screen_height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  glUseProgram(program_);
-  glUniform2f(screen_uniform_, static_cast<float>(screen_width), static_cast<float>(screen_height));
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -150,6 +198,7 @@ void GlCanvasRenderer::render(const TriangleBatch& batch, int screen_width, int 
                batch.vertices.data(), GL_STREAM_DRAW);
   for (const DrawRange& range : batch.ranges) {
     if (range.count == 0) continue;
+    use_program(range, static_cast<float>(screen_width), static_cast<float>(screen_height));
     if (range.blend == CanvasBlend::add) {
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     } else {
