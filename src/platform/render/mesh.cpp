@@ -28,6 +28,7 @@ Mesh::~Mesh() {
 
 Result Mesh::add_surface(Surface surface) {
   if (Result check = surface.validate(); !check) return check;
+  counts_.push_back(Counts::of(surface));
   surfaces_.push_back(std::move(surface));
   revisions_.push_back(next_revision_++);
   update_aabb();
@@ -37,6 +38,7 @@ Result Mesh::add_surface(Surface surface) {
 Result Mesh::set_surface(std::size_t index, Surface surface) {
   if (index >= surfaces_.size()) return Result::failure("网格表面编号无效");
   if (Result check = surface.validate(); !check) return check;
+  counts_[index] = Counts::of(surface);
   surfaces_[index] = std::move(surface);
   revisions_[index] = next_revision_++;
   update_aabb();
@@ -51,6 +53,7 @@ void Mesh::clear() {
   }
   gpu_.clear();
   surfaces_.clear();
+  counts_.clear();
   revisions_.clear();
   aabb_ = {};
 }
@@ -61,17 +64,29 @@ void Mesh::set_surface_material(std::size_t index, std::shared_ptr<Material> mat
 
 std::size_t Mesh::triangle_count() const {
   std::size_t total = 0;
-  for (const Surface& surface : surfaces_) total += surface.triangle_count();
+  for (const Counts& c : counts_) total += (c.indices == 0 ? c.vertices : c.indices) / 3;
   return total;
+}
+
+Mesh::Counts Mesh::Counts::of(const Surface& surface) {
+  Counts c{surface.positions.size(), surface.indices.size(), {}};
+  if (c.vertices > 0) c.bounds = Aabb::from_points(surface.positions.data(), surface.positions.size());
+  return c;
+}
+
+void Mesh::release_arrays(std::size_t index) {
+  Surface& s = surfaces_[index];
+  Surface kept;
+  kept.material = std::move(s.material);
+  s = std::move(kept);
 }
 
 void Mesh::update_aabb() {
   bool first = true;
   aabb_ = {};
-  for (const Surface& surface : surfaces_) {
-    if (surface.positions.empty()) continue;
-    const Aabb box = Aabb::from_points(surface.positions.data(), surface.positions.size());
-    aabb_ = first ? box : aabb_.merged(box);
+  for (const Counts& c : counts_) {
+    if (c.vertices == 0) continue;
+    aabb_ = first ? c.bounds : aabb_.merged(c.bounds);
     first = false;
   }
 }

@@ -52,7 +52,11 @@ class Mesh {
   void clear();
 
   std::size_t surface_count() const { return surfaces_.size(); }
+  // A surface's arrays; empty once released after upload (its material stays).
   const Surface& surface(std::size_t index) const { return surfaces_[index]; }
+  // Vertices and indices of a surface as added, also after its arrays were released.
+  std::size_t surface_vertex_count(std::size_t index) const { return counts_[index].vertices; }
+  std::size_t surface_index_count(std::size_t index) const { return counts_[index].indices; }
   void set_surface_material(std::size_t index, std::shared_ptr<Material> material);
   std::uint64_t surface_revision(std::size_t index) const { return revisions_[index]; }
   std::size_t triangle_count() const;
@@ -60,12 +64,27 @@ class Mesh {
   // The bounds of every surface's positions (empty box for an empty mesh).
   const Aabb& aabb() const { return aabb_; }
 
+  // Static meshes drawn by one renderer: once a surface is on the GPU its CPU arrays are freed. Set
+  // before the first draw; a later set_surface refills them (and they go again after its upload).
+  bool release_after_upload = false;
+
   // Renderer bookkeeping.
   std::vector<GpuSurface>& gpu_surfaces() { return gpu_; }
+  // Frees a surface's arrays, keeping its counts, bounds and material.
+  void release_arrays(std::size_t index);
 
  private:
+  // What a surface keeps when its arrays are released.
+  struct Counts {
+    std::size_t vertices = 0;
+    std::size_t indices = 0;
+    Aabb bounds;
+
+    static Counts of(const Surface& surface);
+  };
   void update_aabb();
   std::vector<Surface> surfaces_;
+  std::vector<Counts> counts_;
   std::vector<std::uint64_t> revisions_;
   std::uint64_t next_revision_ = 1;
   Aabb aabb_;
