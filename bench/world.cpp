@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -169,8 +170,10 @@ Shot battle_shot(City& c, std::string_view time, bool low = false) {
   return shot;
 }
 
-// The process's resident memory in MiB, from /proc/self/statm.
+// The process's resident memory in MiB, from /proc/self/statm, once the allocator has handed back
+// what is free (the load's passing buffers).
 double resident_mib() {
+  malloc_trim(0);
   std::FILE* statm = std::fopen("/proc/self/statm", "r");
   if (statm == nullptr) return 0.0;
   unsigned long pages = 0, resident = 0;
@@ -212,8 +215,7 @@ void BM_Frame(benchmark::State& state, std::string_view id, std::string_view art
   renderer.render(*shot.world, *shot.camera, 320, 180, context->screen_framebuffer());  // uploads
   glFinish();
   // What the built world holds once on the GPU (llvmpipe keeps its buffers in this process); taken
-  // alone (one city per run: --benchmark_filter=BM_Frame/<city>/balanced), since freed memory of an
-  // earlier world is reused rather than given back.
+  // alone (one city per run: --benchmark_filter=BM_Frame/<city>/balanced).
   state.counters["resident_mib"] = resident_mib();
   state.counters["world_resident_mib"] = resident_mib() - resident_before;
   for (auto _ : state) {
