@@ -7,6 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -167,6 +170,18 @@ Shot battle_shot(City& c, std::string_view time, bool low = false) {
   return shot;
 }
 
+// The process's resident memory in MiB, from /proc/self/statm, once the allocator has handed back
+// what is free (the load's passing buffers).
+double resident_mib() {
+  malloc_trim(0);
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm == nullptr) return 0.0;
+  unsigned long pages = 0, resident = 0;
+  const int read = std::fscanf(statm, "%lu %lu", &pages, &resident);
+  std::fclose(statm);
+  return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0 : 0.0;
+}
+
 GlContext* gl_context() {
   static std::unique_ptr<GlContext> context = [] {
     std::string error;
@@ -194,10 +209,15 @@ void BM_Frame(benchmark::State& state, std::string_view id, std::string_view art
   }
   (void)write_settings({{"art_fx", std::string(art)}});
   Renderer renderer;
+  const double resident_before = resident_mib();
   Shot shot = battle_shot(c, "golden");
   (void)write_settings(Json::object());
   renderer.render(*shot.world, *shot.camera, 320, 180, context->screen_framebuffer());  // uploads
   glFinish();
+  // What the built world holds once on the GPU (llvmpipe keeps its buffers in this process); taken
+  // alone (one city per run: --benchmark_filter=BM_Frame/<city>/balanced).
+  state.counters["resident_mib"] = resident_mib();
+  state.counters["world_resident_mib"] = resident_mib() - resident_before;
   for (auto _ : state) {
     renderer.render(*shot.world, *shot.camera, 320, 180, context->screen_framebuffer());
     glFinish();

@@ -1,7 +1,8 @@
 // The baked city's building shells. Each vertex carries its building's facade or roof colour with the
 // style code in alpha, metres along the wall and up from the building's base (metres across a roof),
-// and the building code with the height fraction. Walls get the style's window grid, storey by storey
-// from the base; glass mirrors the sky and catches the sun, more so when wet; rooms light up at night.
+// and the building code with the height fraction. Walls take the facade atlas, one tile per bay and
+// storey counted from the street: a shop front at street level, above it one of two storey designs
+// per building, in the style's column (5 styles by 3 rows); glass mirrors the sky and catches the sun, more so when wet; rooms light up at night.
 // A damaged building (its damage texel) darkens with soot toward the top and loses its lit rooms; a
 // destroyed one is not drawn, its ruin stands in its place. Colours come sRGB-encoded.
 uniform float u_window_glow;
@@ -15,7 +16,12 @@ uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
 uniform float u_sun_glint;
 uniform float u_damage_on;
+uniform float u_normal_strength;
+uniform float u_quality;
 uniform sampler2D tDamage;
+uniform sampler2D tFacadeColor;
+uniform sampler2D tFacadeNormal;
+uniform sampler2D tFacadeOrm;
 
 //@include noise.glsl
 //@include building_common.glsl
@@ -26,6 +32,48 @@ float baked_damage_stage(float code) {
   int i = int(code + 0.5) - 1;
   if (i >= 512 * 256) return 0.0;
   return texelFetch(tDamage, ivec2(i % 512, i / 512), 0).r;
+}
+
+const vec2 ATLAS_TILES = vec2(5.0, 3.0);
+// The shells stand 2.5 m in the ground: storeys count from the street.
+const float SHELL_SINK = 2.5;
+
+// A wall from the atlas: `wall` metres along it and up from the base, `to_top` metres up to the roof.
+void baked_facade(inout Surface s, vec3 facade, int style, vec2 wall, float to_top, float seed, vec3 n) {
+  vec2 grid = vec2(wall.x, wall.y - SHELL_SINK) / vec2(BAY[style], STOREY[style]);
+  vec2 cell = floor(grid);
+  vec2 f = grid - cell;
+  vec2 pixel = max(fwidth(grid), vec2(1e-4));
+  float detail = 1.0 - smoothstep(0.3, 0.65, max(pixel.x, pixel.y));
+  float row = cell.y < 0.5 ? 2.0 : step(0.5, seed);
+  // Image rows run down the atlas, storeys up; gradients of the grid keep the tile seams clean.
+  vec2 uv = (vec2(float(style), row) + vec2(f.x, 1.0 - f.y)) / ATLAS_TILES;
+  vec2 dx = dFdx(grid) * vec2(1.0, -1.0) / ATLAS_TILES;
+  vec2 dy = dFdy(grid) * vec2(1.0, -1.0) / ATLAS_TILES;
+  vec3 tone = textureGrad(tFacadeColor, uv, dx, dy).rgb;
+  vec3 orm = textureGrad(tFacadeOrm, uv, dx, dy).rgb;
+  // Glass is what the atlas paints mirror-smooth; far off the pattern gives way to its average.
+  float pane_mean = PANE_ACROSS[style] * PANE_UP[style];
+  float pane = mix(pane_mean, 1.0 - smoothstep(0.1, 0.2, orm.g), detail);
+  // The parapet along the top stays wall.
+  float parapet = 1.0 - step(0.6, to_top);
+  pane *= 1.0 - parapet;
+  float cell_hash = noise_hash(cell + seed * 517.0);
+  vec3 wall_tone = mix(tone * 1.6, vec3(0.96), parapet);
+  vec3 wall_color = facade * wall_tone * building_weather(wall, seed);
+  vec3 glass = mix(tone, facade * 0.1, style == 0 ? 0.3 : 0.1) * mix(1.0, 0.7 + 0.6 * cell_hash, detail);
+  s.albedo = mix(wall_color, glass, pane);
+  s.roughness = mix(mix(orm.g, 0.86, parapet), 0.06, pane);
+  s.metallic = orm.b * (1.0 - parapet);
+  s.occlusion = mix(orm.r, 1.0, parapet);
+  if (u_quality > 0.5 && detail > 0.0 && parapet < 0.5) {
+    // Frames, sills and reveals from the normal tile: x along the wall, y up.
+    vec3 t = textureGrad(tFacadeNormal, uv, dx, dy).rgb * 2.0 - 1.0;
+    vec3 along = normalize(cross(vec3(0.0, 1.0, 0.0), n));
+    vec3 bent = normalize(along * t.x + vec3(0.0, t.y, 0.0) + n * max(t.z, 0.05));
+    s.normal = normalize(mix(n, bent, clamp(u_normal_strength * 4.0, 0.0, 1.0) * detail));
+  }
+  building_lit_rooms(s, style, grid, pixel, detail, pane, seed);
 }
 
 void surface(inout Surface s) {
@@ -46,7 +94,7 @@ void surface(inout Surface s) {
   } else {
     // The building's height from the map file: metres up over the height fraction.
     float h = v_uv.y / max(fraction, 1e-3);
-    building_facade(s, base, style, v_uv, vec2(BAY[style], STOREY[style]), h * (1.0 - fraction), seed);
+    baked_facade(s, base, style, v_uv, h * (1.0 - fraction), seed, n);
     glass = 1.0 - smoothstep(0.12, 0.4, s.roughness);
   }
   // Rain darkens the walls and lays a film on everything.
@@ -55,7 +103,7 @@ void surface(inout Surface s) {
   glass = max(glass, 0.35 * u_wetness * (1.0 - step(0.5, n.y)));
   // Glass mirrors the sky (city reflections come with the reflection images) and glints in the sun.
   vec3 view = normalize(u_camera_position - v_world_position);
-  vec3 mirrored = reflect(-view, n);
+  vec3 mirrored = reflect(-view, s.normal);
   float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(n, view), 0.0), 5.0);
   vec3 sky = building_linear(mix(u_sky_horizon, u_sky_zenith, clamp(mirrored.y, 0.0, 1.0)));
   vec3 below = building_linear(u_reflect_col);

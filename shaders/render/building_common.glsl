@@ -28,6 +28,31 @@ float building_pane(vec2 f, vec2 centre, vec2 half_size, vec2 pixel) {
   return inside.x * inside.y;
 }
 
+// Stains and grime over a wall (`wall` in metres up from the base), heavier toward its foot.
+float building_weather(vec2 wall, float seed) {
+  float weather = 0.9 + 0.1 * noise_value(wall / vec2(7.0, 3.0) + seed * 13.0);
+  return weather * mix(0.8, 1.0, smoothstep(0.0, 9.0, wall.y));
+}
+
+// Lit rooms behind the panes (`pane` 1 on glass) of a window grid at `grid` (bays across, storeys up):
+// a share of the windows, warm homes and cooler offices, brighter once it is dark. `pixel` is the size
+// of a pixel in cells, `detail` 1 up close and 0 where a cell shrinks under a pixel or two.
+void building_lit_rooms(inout Surface s, int style, vec2 grid, vec2 pixel, float detail, float pane, float seed) {
+  vec2 cell = floor(grid);
+  float lit = step(1.0 - LIT_SHARE[style], noise_hash(cell * 1.37 + seed * 211.0 + 3.0));
+  // Farther off, whole runs of rooms (three bays of a storey) stay lit or dark, until they too shrink
+  // under a pixel; the dots of light read brighter than their average would, so the far city dims.
+  vec2 runs = grid / vec2(3.0, 1.0);
+  float runs_detail = 1.0 - smoothstep(0.3, 0.65, max(pixel.x / 3.0, pixel.y));
+  float run_lit = step(1.0 - LIT_SHARE[style], noise_hash(floor(runs) * 1.91 + seed * 53.0));
+  lit = mix(mix(LIT_SHARE[style] * 0.25, run_lit * 0.4, runs_detail), lit, detail);
+  float warmth = noise_hash(cell.yx * 0.71 + seed * 89.0);
+  vec3 lamp = mix(vec3(1.0, 0.72, 0.44), vec3(0.82, 0.9, 1.0), step(style < 2 ? 0.45 : 0.85, warmth));
+  lamp *= mix(1.0, 0.55 + 0.9 * noise_hash(cell * 2.3 + seed * 7.0), detail);
+  float glow = u_window_glow * mix(0.3, 1.0, building_darkness());
+  s.emission += lamp * lit * pane * glow;
+}
+
 // A wall in the facade colour with a grid of windows: `wall` is metres along the wall from its left end
 // and up from the building's base, `cell_size` one bay by one storey, `to_top` metres up to the roof
 // line (the parapet stays wall).
@@ -48,8 +73,7 @@ void building_facade(inout Surface s, vec3 facade, int style, vec2 wall, vec2 ce
 
   float cell_hash = noise_hash(cell + seed * 517.0);
   // The wall: weathered toward the foot of the box, a lighter cornice at the top of masonry.
-  float weather = 0.9 + 0.1 * noise_value(wall / vec2(7.0, 3.0) + seed * 13.0);
-  weather *= mix(0.8, 1.0, smoothstep(0.0, 9.0, wall.y));
+  float weather = building_weather(wall, seed);
   float cornice = (style == 2 || style == 3) ? 1.0 - smoothstep(1.2, 1.4, to_top) : 0.0;
   vec3 wall_color = facade * weather * (1.0 + 0.18 * cornice);
   // Glass: dark and faintly tinted by the facade, each pane a little different (blinds, rooms).
@@ -60,17 +84,5 @@ void building_facade(inout Surface s, vec3 facade, int style, vec2 wall, vec2 ce
   s.roughness = mix(style == 0 ? 0.45 : 0.86, 0.1, pane);
   s.metallic = style == 0 ? 0.25 * (1.0 - pane) : 0.0;
 
-  // Lit rooms: a share of the windows, warm homes and cooler offices, brighter once it is dark.
-  float lit = step(1.0 - LIT_SHARE[style], noise_hash(cell * 1.37 + seed * 211.0 + 3.0));
-  // Farther off, whole runs of rooms (three bays of a storey) stay lit or dark, until they too shrink
-  // under a pixel; the dots of light read brighter than their average would, so the far city dims.
-  vec2 runs = grid / vec2(3.0, 1.0);
-  float runs_detail = 1.0 - smoothstep(0.3, 0.65, max(pixel.x / 3.0, pixel.y));
-  float run_lit = step(1.0 - LIT_SHARE[style], noise_hash(floor(runs) * 1.91 + seed * 53.0));
-  lit = mix(mix(LIT_SHARE[style] * 0.4, run_lit * 0.5, runs_detail), lit, detail);
-  float warmth = noise_hash(cell.yx * 0.71 + seed * 89.0);
-  vec3 lamp = mix(vec3(1.0, 0.64, 0.34), vec3(0.82, 0.9, 1.0), step(style < 2 ? 0.45 : 0.85, warmth));
-  lamp *= mix(1.0, 0.55 + 0.9 * noise_hash(cell * 2.3 + seed * 7.0), detail);
-  float glow = u_window_glow * mix(0.3, 1.0, building_darkness()) * 1.3;
-  s.emission += lamp * lit * pane * glow;
+  building_lit_rooms(s, style, grid, pixel, detail, pane, seed);
 }

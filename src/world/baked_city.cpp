@@ -1,8 +1,11 @@
 #include "world/baked_city.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "core/files.h"
 #include "platform/render/byte_stream.h"
@@ -15,6 +18,8 @@ constexpr char kMagic[4] = {'Q', 'C', 'T', 'Y'};
 // A city is hundreds of MiB before packing: a fast level keeps the bake within its build-time budget
 // (the meshes' own coding already did most of the shrinking).
 constexpr int kCompressionLevel = 3;
+// Mesh payloads unpacked at once while loading.
+constexpr std::size_t kDecodeThreads = 8;
 
 enum ChunkMeshBit : std::uint8_t { kBld = 1, kTrees = 2, kFar = 4, kFarTrees = 8 };
 
@@ -115,6 +120,16 @@ std::optional<BakedCity> BakedCity::decode(std::string_view file, std::string* e
   const std::size_t arrays = has_far != 0 ? 4 : 2;
   city.origins.resize(count);
   for (std::size_t k = 0; k < arrays; ++k) (city.*kArrays[k]).resize(count);
+  // The records first, then every mesh payload unpacked on a few threads; the first bad payload in file
+  // order gives the reason.
+  struct Block {
+    std::size_t chunk;
+    std::size_t array;
+    std::string_view bytes;
+    std::shared_ptr<Mesh> mesh;
+    std::string reason;
+  };
+  std::vector<Block> blocks;
   for (std::size_t i = 0; i < count; ++i) {
     std::uint8_t mask = 0;
     if (!in.get_floats(&city.origins[i].x, 3) || !in.get(mask)) return fail("烘焙城市的分块记录损坏");
@@ -123,13 +138,30 @@ std::optional<BakedCity> BakedCity::decode(std::string_view file, std::string* e
       if ((mask & kBits[k]) == 0) continue;
       std::string_view block;
       if (!in.get_block(block)) return fail("烘焙城市的网格记录不完整");
-      auto mesh = PackedMesh::decode_payload(block, &reason);
-      if (!mesh) return fail(nullptr);
-      if (mesh->surface_count() == 0) return fail("烘焙城市含空网格");
-      (city.*kArrays[k])[i] = std::move(mesh);
+      blocks.push_back({i, k, block, nullptr, {}});
     }
   }
   if (!in.finished()) return fail("烘焙城市文件末尾有多余数据");
+  std::atomic<std::size_t> next{0};
+  const auto unpack = [&] {
+    for (std::size_t b = next++; b < blocks.size(); b = next++) {
+      blocks[b].mesh = PackedMesh::decode_payload(blocks[b].bytes, &blocks[b].reason);
+    }
+  };
+  {
+    const std::size_t helpers = std::min<std::size_t>(blocks.size(), kDecodeThreads) - (blocks.empty() ? 0 : 1);
+    std::vector<std::jthread> threads;
+    for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(unpack);
+    unpack();
+  }
+  for (Block& block : blocks) {
+    if (!block.mesh) {
+      reason = block.reason;
+      return fail(nullptr);
+    }
+    if (block.mesh->surface_count() == 0) return fail("烘焙城市含空网格");
+    (city.*kArrays[block.array])[block.chunk] = std::move(block.mesh);
+  }
   return city;
 }
 

@@ -49,6 +49,8 @@ void World::build_step(std::string_view name) {
   if (name == "environment") _build_environment();
   if (name == "ground") _build_ground();
   if (name == "buildings") _build_buildings();
+  if (name == "roof_equipment") _build_roof_equipment();
+  if (name == "trees") _build_trees();
   if (name == "debris") _build_debris();
 }
 

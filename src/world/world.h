@@ -14,6 +14,7 @@
 #include "platform/render/directional_light3d.h"
 #include "shell/shell_world.h"
 #include "world/baked_city.h"
+#include "world/fallback_dressing.h"
 #include "world/world_registries.h"
 #include "world/world_style.h"
 
@@ -121,6 +122,11 @@ class World : public ShellWorld, public BuildingDamageWorld {
   void _set_tex_uniforms(Material& material);
   std::shared_ptr<Texture> _facade_texture(const std::string& name);
   void _apply_reflection_uniforms(Material& material);
+  // world_dressing.cpp
+  void _build_roof_equipment();
+  void _build_trees();
+  void _add_dressing(std::string name, const std::shared_ptr<Mesh>& mesh,
+                     const std::vector<DressingInstance>& instances, bool cast_shadow);
   // world_debris.cpp
   void _build_debris();
   void _add_debris_mesh(const std::vector<float>& boxes, glm::vec3 color, std::string name);

@@ -61,6 +61,12 @@ std::optional<BakedCity> World::_load_baked_city() const {
 }
 
 void World::_spawn_baked_city(const BakedCity& city) {
+  // Static and large: once on the GPU the chunk meshes keep no copy on the CPU.
+  for (const auto* list : {&city.bld, &city.trees, &city.far, &city.far_trees}) {
+    for (const std::shared_ptr<Mesh>& mesh : *list) {
+      if (mesh) mesh->release_after_upload = true;
+    }
+  }
   for (std::size_t i = 0; i < city.chunk_count(); ++i) {
     const glm::vec3 origin = city.origins[i];
     if (const auto& mesh = city.bld[i]) {

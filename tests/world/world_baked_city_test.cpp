@@ -166,7 +166,22 @@ TEST_F(BakedBuildingsTest, NoUsableBakedCityGivesTheBoxCity) {
     World& world = enter(&city.map);
     EXPECT_FALSE(world.baked_ok());
     EXPECT_NE(world.find_child("FallbackCity"), nullptr);
+    EXPECT_NE(world.find_child("RoofUnits"), nullptr);
     EXPECT_EQ(world.find_child("BakedChunk0"), nullptr);
+  }
+}
+
+// The baked meshes carry their own roof gear and trees: the box city's stages add nothing.
+TEST_F(BakedBuildingsTest, ABakedCityGetsNoBoxCityRoofGearOrTrees) {
+  FixtureCity city(dir_);
+  city.map.builds = {1100, 1100, 30, 20, 0.3f, 120};
+  city.map.trees = {1200, 1200, 1, 0, 0};
+  city.map.tree_n = 1;
+  ASSERT_TRUE(fixture_bake(false).save(city.folder / "baked.res").ok);
+  World& world = enter(&city.map);
+  ASSERT_TRUE(world.baked_ok());
+  for (const char* name : {"RoofUnits", "WaterTowers", "Masts", "TreeCanopies", "TreeTrunks"}) {
+    EXPECT_EQ(world.find_child(name), nullptr) << name;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sim/map_data.h"
+#include "world/fallback_dressing.h"
 #include "world/roof_hash.h"
 
 namespace quarn {
@@ -12,23 +13,19 @@ int map_tree_count(const MapData& map) {
 }
 
 MapTreeShape map_tree_shape(const MapData& map, int index, const CityBakeStyle& style) {
-  static constexpr glm::dvec3 PHASE_COLORS[4] = {
-      {0.88, 1.0, 0.8}, {0.98, 1.0, 0.82}, {0.78, 0.92, 0.78}, {1.0, 0.86, 0.58}};
   const float* r = &map.trees[static_cast<std::size_t>(index) * MapData::TREE_STRIDE];
   const double x = r[0];
   const double z = r[1];
   const double scale = r[2];
   const int phase = static_cast<int>(r[4]);
-  const int cls = ((phase % 4) + 4) % 4;
   MapTreeShape tree;
   tree.ground = {x, map.gy(x, z) - 0.25, z};
   tree.rot = r[3];
   const double t = _roof_hash(x, z, 99);
   tree.sx = 1.16 * scale * (0.82 + 0.36 * t);
   tree.sv = 1.16 * scale * (0.86 + 0.3 * _roof_hash(x, z, 98));
-  const double lighten = (t - 0.5) * 0.06;
   const glm::dvec3 tint =
-      glm::dvec3(1.0) - (glm::dvec3(1.0) - PHASE_COLORS[cls] * style.tree_colors[cls]) * (1.0 - lighten);
+      tree_canopy_tint(phase, style.tree_colors[static_cast<std::size_t>(tree_class(phase))], t);
   const glm::dvec3 low = glm::dvec3(0.14, 0.28, 0.12) * tint;
   const glm::dvec3 high = glm::dvec3(0.34, 0.54, 0.2) * tint;
   tree.low = rgb(low.r, low.g, low.b);

@@ -1,5 +1,5 @@
-// texgen: writes the world's generated images into a data folder: the tiling ground textures and the
-// HDR sky panoramas the time-of-day styles name.
+// texgen: writes the world's generated images into a data folder: the tiling ground textures, the HDR
+// sky panoramas the time-of-day styles name, the effect sprites, the facade atlas and the ruin images.
 //   texgen <data folder>
 // The output is the same, byte for byte, on every run.
 
@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "core/files.h"
+#include "facade_atlas.h"
 #include "ground_textures.h"
+#include "ruin_textures.h"
 #include "sky_model.h"
 #include "vfx_sprites.h"
 #include "world/world_style_tables.h"
@@ -25,7 +27,6 @@ using namespace quarn;
 namespace {
 
 constexpr int TILE_PX = 512;
-constexpr int JPEG_QUALITY = 88;
 constexpr int PANORAMA_WIDTH = 1024;
 constexpr int PANORAMA_HEIGHT = 512;
 
@@ -37,12 +38,6 @@ bool write(const fs::path& path, const std::string& bytes) {
   const Result r = write_file_atomic(path, bytes);
   if (!r.ok) fmt::print(stderr, "texgen: cannot write {}: {}\n", path.string(), r.error);
   return r.ok;
-}
-
-bool write_jpeg(const fs::path& path, const std::vector<std::uint8_t>& rgb, int px) {
-  std::string out;
-  stbi_write_jpg_to_func(append_bytes, &out, px, px, 3, rgb.data(), JPEG_QUALITY);
-  return write(path, out);
 }
 
 bool write_hdr(const fs::path& path, const std::vector<float>& rgb, int width, int height) {
@@ -74,14 +69,18 @@ int main(int argc, char** argv) {
   // Every image is painted on a thread of its own, then written in a fixed order.
   std::vector<std::future<bool>> jobs;
   const auto tile = [&](const char* name, std::vector<std::uint8_t> (*paint)(int)) {
-    jobs.push_back(
-        std::async(std::launch::async, [=] { return write_jpeg(assets / name, paint(TILE_PX), TILE_PX); }));
+    jobs.push_back(std::async(
+        std::launch::async, [=] { return write_rgb_jpeg(assets / name, paint(TILE_PX), TILE_PX, TILE_PX); }));
   };
   tile("tex_grass.jpg", paint_grass);
   tile("tex_asphalt.jpg", paint_asphalt);
   tile("tex_dirt.jpg", paint_dirt);
   tile("tex_mask.jpg", paint_ground_mask);
   for (std::future<bool>& sprite : paint_vfx_sprites(assets / "vfx")) jobs.push_back(std::move(sprite));
+  jobs.push_back(std::async(std::launch::async,
+                            [&] { return paint_facade_atlas().write(assets / "facades", "facade_atlas"); }));
+  jobs.push_back(std::async(std::launch::async,
+                            [&] { return paint_ruin_textures().write(assets / "destruction", "ruin"); }));
   // Each panorama shows the first city and preset (in table order) that names it.
   std::set<std::string> written;
   for (const auto& [city_and_preset, path] : HDRI_SKY) {

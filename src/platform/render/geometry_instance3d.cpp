@@ -19,7 +19,7 @@ void GeometryInstance3D::add_mesh_draws(RenderList& list, Mesh& mesh, const glm:
   const Aabb bounds = custom_aabb.value_or(local_bounds).transformed(global).grown(extra_cull_margin);
   for (std::size_t i = 0; i < mesh.surface_count(); ++i) {
     const Surface& surface = mesh.surface(i);
-    if (surface.positions.empty()) continue;
+    if (mesh.surface_vertex_count(i) == 0) continue;
     Material* material = material_override  ? material_override.get()
                          : surface_override ? surface_override.get()
                                             : surface.material.get();

@@ -28,6 +28,7 @@ Mesh::~Mesh() {
 
 Result Mesh::add_surface(Surface surface) {
   if (Result check = surface.validate(); !check) return check;
+  counts_.push_back(Counts::of(surface));
   surfaces_.push_back(std::move(surface));
   revisions_.push_back(next_revision_++);
   aabb_stale_ = true;
@@ -37,6 +38,7 @@ Result Mesh::add_surface(Surface surface) {
 Result Mesh::set_surface(std::size_t index, Surface surface) {
   if (index >= surfaces_.size()) return Result::failure("网格表面编号无效");
   if (Result check = surface.validate(); !check) return check;
+  counts_[index] = Counts::of(surface);
   surfaces_[index] = std::move(surface);
   revisions_[index] = next_revision_++;
   aabb_stale_ = true;
@@ -47,6 +49,7 @@ Result Mesh::swap_surface(std::size_t index, Surface& surface) {
   if (index >= surfaces_.size()) return Result::failure("网格表面编号无效");
   if (Result check = surface.validate(); !check) return check;
   std::swap(surfaces_[index], surface);
+  counts_[index] = Counts::of(surfaces_[index]);
   revisions_[index] = next_revision_++;
   aabb_stale_ = true;
   return Result::success();
@@ -60,6 +63,7 @@ void Mesh::clear() {
   }
   gpu_.clear();
   surfaces_.clear();
+  counts_.clear();
   revisions_.clear();
   aabb_ = {};
   aabb_stale_ = false;
@@ -71,8 +75,29 @@ void Mesh::set_surface_material(std::size_t index, std::shared_ptr<Material> mat
 
 std::size_t Mesh::triangle_count() const {
   std::size_t total = 0;
-  for (const Surface& surface : surfaces_) total += surface.triangle_count();
+  for (const Counts& c : counts_) total += (c.indices == 0 ? c.vertices : c.indices) / 3;
   return total;
+}
+
+Mesh::Counts Mesh::Counts::of(const Surface& surface) {
+  return {surface.positions.size(), surface.indices.size(), std::nullopt};
+}
+
+const Aabb& Mesh::surface_bounds(std::size_t index) const {
+  const Counts& c = counts_[index];
+  if (!c.bounds) {
+    const Surface& surface = surfaces_[index];
+    c.bounds = Aabb::from_points(surface.positions.data(), surface.positions.size());
+  }
+  return *c.bounds;
+}
+
+void Mesh::release_arrays(std::size_t index) {
+  if (counts_[index].vertices > 0) surface_bounds(index);
+  Surface& s = surfaces_[index];
+  Surface kept;
+  kept.material = std::move(s.material);
+  s = std::move(kept);
 }
 
 const Aabb& Mesh::aabb() const {
@@ -80,9 +105,9 @@ const Aabb& Mesh::aabb() const {
   aabb_stale_ = false;
   bool first = true;
   aabb_ = {};
-  for (const Surface& surface : surfaces_) {
-    if (surface.positions.empty()) continue;
-    const Aabb box = Aabb::from_points(surface.positions.data(), surface.positions.size());
+  for (std::size_t i = 0; i < counts_.size(); ++i) {
+    if (counts_[i].vertices == 0) continue;
+    const Aabb& box = surface_bounds(i);
     aabb_ = first ? box : aabb_.merged(box);
     first = false;
   }

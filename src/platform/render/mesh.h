@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/result.h"
@@ -55,7 +56,11 @@ class Mesh {
   void clear();
 
   std::size_t surface_count() const { return surfaces_.size(); }
+  // A surface's arrays; empty once released after upload (its material stays).
   const Surface& surface(std::size_t index) const { return surfaces_[index]; }
+  // Vertices and indices of a surface as added, also after its arrays were released.
+  std::size_t surface_vertex_count(std::size_t index) const { return counts_[index].vertices; }
+  std::size_t surface_index_count(std::size_t index) const { return counts_[index].indices; }
   void set_surface_material(std::size_t index, std::shared_ptr<Material> material);
   std::uint64_t surface_revision(std::size_t index) const { return revisions_[index]; }
   std::size_t triangle_count() const;
@@ -64,11 +69,27 @@ class Mesh {
   // for after a change.
   const Aabb& aabb() const;
 
+  // Static meshes drawn by one renderer: once a surface is on the GPU its CPU arrays are freed. Set
+  // before the first draw; a later set_surface refills them (and they go again after its upload).
+  bool release_after_upload = false;
+
   // Renderer bookkeeping.
   std::vector<GpuSurface>& gpu_surfaces() { return gpu_; }
+  // Frees a surface's arrays, keeping its counts, bounds and material.
+  void release_arrays(std::size_t index);
 
  private:
+  // What a surface keeps when its arrays are released; its bounds are worked out when first needed.
+  struct Counts {
+    std::size_t vertices = 0;
+    std::size_t indices = 0;
+    mutable std::optional<Aabb> bounds;
+
+    static Counts of(const Surface& surface);
+  };
+  const Aabb& surface_bounds(std::size_t index) const;
   std::vector<Surface> surfaces_;
+  std::vector<Counts> counts_;
   std::vector<std::uint64_t> revisions_;
   std::uint64_t next_revision_ = 1;
   mutable Aabb aabb_;

@@ -12,6 +12,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/multi_mesh.h"
 #include "platform/render/node3d.h"
+#include "platform/render/vertex_packing.h"
 
 namespace quarn {
 namespace {
@@ -24,6 +25,7 @@ constexpr GLuint kShadowUnit = 1;
 constexpr GLuint kEnvironmentUnit = 2;
 constexpr GLuint kFirstMaterialUnit = 3;
 
+// The first six follow VertexSlot.
 enum Location : GLuint {
   kPosition = 0,
   kNormal,
@@ -528,40 +530,24 @@ void Renderer::bind_geometry(const DrawItem& item) {
     }
     glBindVertexArray(gpu.vertex_array);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertex_buffer);
-    struct Stream {
-      GLuint location;
-      int width;
-      const float* data;
-    };
-    std::vector<Stream> streams = {
-        {kPosition, 3, surface.positions.empty() ? nullptr : &surface.positions[0].x}};
-    if (!surface.normals.empty()) streams.push_back({kNormal, 3, &surface.normals[0].x});
-    if (!surface.colors.empty()) streams.push_back({kColor, 4, &surface.colors[0].x});
-    if (!surface.uv0.empty()) streams.push_back({kUv, 2, &surface.uv0[0].x});
-    if (!surface.uv2.empty()) streams.push_back({kUv2, 2, &surface.uv2[0].x});
-    if (!surface.custom.empty()) streams.push_back({kCustom, 4, &surface.custom[0].x});
-    int stride = 0;
-    for (const Stream& s : streams) stride += s.width;
-    const std::size_t count = surface.positions.size();
-    std::vector<float> interleaved(count * static_cast<std::size_t>(stride));
-    int offset = 0;
-    for (const Stream& s : streams) {
-      for (std::size_t v = 0; v < count; ++v) {
-        std::copy_n(s.data + v * static_cast<std::size_t>(s.width), s.width,
-                    &interleaved[v * static_cast<std::size_t>(stride) + static_cast<std::size_t>(offset)]);
-      }
-      offset += s.width;
-    }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
-                 interleaved.data(), usage);
+    const PackedVertices packed = pack_vertices(surface);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.bytes.size()), packed.bytes.data(), usage);
     for (GLuint location = kPosition; location <= kCustom; ++location) glDisableVertexAttribArray(location);
-    offset = 0;
-    for (const Stream& s : streams) {
-      glEnableVertexAttribArray(s.location);
-      glVertexAttribPointer(s.location, s.width, GL_FLOAT, GL_FALSE,
-                            stride * static_cast<GLsizei>(sizeof(float)),
-                            buffer_offset(static_cast<std::size_t>(offset) * sizeof(float)));
-      offset += s.width;
+    const auto stride = static_cast<GLsizei>(packed.stride);
+    for (const PackedAttribute& a : packed.attributes) {
+      const auto location = static_cast<GLuint>(a.slot);
+      glEnableVertexAttribArray(location);
+      switch (a.format) {
+        case PackedAttribute::Format::Float:
+          glVertexAttribPointer(location, a.components, GL_FLOAT, GL_FALSE, stride, buffer_offset(a.offset));
+          break;
+        case PackedAttribute::Format::Normal10:
+          glVertexAttribPointer(location, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, buffer_offset(a.offset));
+          break;
+        case PackedAttribute::Format::UnsignedByte4:
+          glVertexAttribPointer(location, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, buffer_offset(a.offset));
+          break;
+      }
     }
     if (!surface.indices.empty()) {
       if (gpu.index_buffer == 0) glGenBuffers(1, &gpu.index_buffer);
@@ -571,6 +557,7 @@ void Renderer::bind_geometry(const DrawItem& item) {
                    surface.indices.data(), usage);
     }
     gpu.revision = mesh.surface_revision(item.surface);
+    if (mesh.release_after_upload) mesh.release_arrays(item.surface);
   }
   glBindVertexArray(gpu.vertex_array);
   // Attributes a surface lacks read these constants.
@@ -632,19 +619,20 @@ void Renderer::draw_items(const std::vector<const DrawItem*>& items, const Rende
     set_material_uniforms(*program, material);
     apply_cull(material.cull);
     bind_geometry(*item);
-    const Surface& surface = item->mesh->surface(item->surface);
+    const std::size_t indices = item->mesh->surface_index_count(item->surface);
+    const bool indexed = indices > 0;
     const GLsizei count =
-        static_cast<GLsizei>(surface.indices.empty() ? surface.positions.size() : surface.indices.size());
+        static_cast<GLsizei>(indexed ? indices : item->mesh->surface_vertex_count(item->surface));
     const GLsizei instances =
         item->instances != nullptr ? static_cast<GLsizei>(item->instances->visible_instance_count()) : 1;
     if (item->instances != nullptr) {
-      if (surface.indices.empty()) {
+      if (!indexed) {
         glDrawArraysInstanced(GL_TRIANGLES, 0, count, instances);
       } else {
         glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, instances);
       }
       for (GLuint i = 0; i < 6; ++i) glDisableVertexAttribArray(kInstanceColumn0 + i);
-    } else if (surface.indices.empty()) {
+    } else if (!indexed) {
       glDrawArrays(GL_TRIANGLES, 0, count);
     } else {
       glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);

@@ -209,6 +209,20 @@ TEST_F(RenderPipeline, RewrittenTexelsShowAtTheNextFrame) {
   EXPECT_FALSE(texture->set_image(RgbaImage(3, 2)));
 }
 
+// A mesh that gives up its arrays after upload draws the same, frame after frame, and in the shadow pass.
+TEST_F(RenderPipeline, AReleasedMeshKeepsDrawing) {
+  FlatScene scene;
+  scene.camera->look_at_from({0, 0, 5}, {0, 0, 0});
+  MeshInstance3D* quad = scene.add_quad(flat({0.2f, 0.9f, 0.3f, 1.0f}));
+  quad->mesh->release_after_upload = true;
+  const RgbaImage first = renderer_->render_to_image(*scene.root, *scene.camera, kSize, kSize);
+  EXPECT_TRUE(quad->mesh->surface(0).positions.empty());
+  const RgbaImage second = renderer_->render_to_image(*scene.root, *scene.camera, kSize, kSize);
+  EXPECT_GT(centre(second).g, 200);
+  EXPECT_EQ(second.differing_fraction(first, 0), 0.0);
+  EXPECT_EQ(renderer_->stats().triangles, 2u);
+}
+
 TEST_F(RenderPipeline, PanoramaSkyLoadsFromAnHdrFileAndTakesItsEnergy) {
   const std::vector<float> texels(8 * 4 * 3, 0.25f);
   const auto path = std::filesystem::path(testing::TempDir()) / "flat_sky.hdr";
