@@ -46,7 +46,6 @@ const Palette& wall_palette(std::string_view map_id, const SignZone& zone) {
 struct Building {
   int index;
   double x, z, w, d, rot, h;
-  double ground;
 
   double H(double k) const { return _roof_hash(x, z, k); }
   double distance_to(double px, double pz) const { return std::hypot(x - px, z - pz); }
@@ -66,7 +65,7 @@ struct Building {
 
 Building building_of(const MapData& map, int index) {
   const float* b = &map.builds[static_cast<std::size_t>(index) * MapData::BUILD_STRIDE];
-  return {index, b[0], b[1], b[2], b[3], b[4], b[5], map.gy(b[0], b[1])};
+  return {index, b[0], b[1], b[2], b[3], b[4], b[5]};
 }
 
 SignInstance on_face(const Building& b, const Building::Face& face, glm::dvec3 size, double centre_y, double out,
@@ -135,7 +134,7 @@ std::vector<SignInstance> SignLayout::wall_signs(const MapData& map, const std::
         const glm::vec3 color =
             entry(palette, static_cast<std::size_t>(std::floor(b.H(260 + p) * static_cast<double>(palette.size())))) *
             static_cast<float>(0.75 + 0.3 * b.H(270 + p));
-        out.push_back(on_face(b, face, {width, height, WALL_DEPTH}, b.ground + lift, WALL_DEPTH, color));
+        out.push_back(on_face(b, face, {width, height, WALL_DEPTH}, map.gy(b.x, b.z) + lift, WALL_DEPTH, color));
         ++placed;
       }
     }
@@ -187,7 +186,7 @@ std::vector<SignInstance> SignLayout::hero_billboards(const MapData& map, const 
       const double height = std::clamp(0.24 * b.h, 12.0, 30.0);
       const double lift = std::clamp(0.46 * b.h, 12.0, std::max(14.0, b.h - 0.5 * height - 2.0));
       const auto slot = static_cast<std::size_t>(si) + zi;
-      const SignInstance board = on_face(b, face, {width, height, 0.9}, b.ground + lift, 1.1,
+      const SignInstance board = on_face(b, face, {width, height, 0.9}, map.gy(b.x, b.z) + lift, 1.1,
                                          entry(palette, slot) * static_cast<float>(0.8 + 0.2 * b.H(300 + si)));
       out.push_back(board);
       if (si % 2 == 0) {
@@ -209,7 +208,7 @@ std::vector<SignInstance> SignLayout::hero_billboards(const MapData& map, const 
       const Building& b = roofs[ri];
       const double width = std::clamp(1.02 * std::min(b.w, b.d), 18.0, 48.0);
       const double height = std::clamp(0.55 * width, 12.0, 26.0);
-      out.push_back({glm::vec3(static_cast<float>(b.x), static_cast<float>(b.ground + b.h + height / 2.0 + 2.5),
+      out.push_back({glm::vec3(static_cast<float>(b.x), static_cast<float>(map.gy(b.x, b.z) + b.h + height / 2.0 + 2.5),
                                static_cast<float>(b.z)),
                      glm::vec3(static_cast<float>(width), static_cast<float>(height), 1.2f),
                      static_cast<float>(static_cast<double>(ri) * PI / 2.0 + 0.5), entry(palette, 2 * ri + 1), b.index});

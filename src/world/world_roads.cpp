@@ -16,10 +16,11 @@ namespace quarn {
 
 void World::_build_roads() {
   if (!map_data) return;
-  const MeshBuilder builder = RoadMesh::build(*map_data, style_.color("sidewalk"));
-  if (builder.is_empty()) return;
+  CpuMesh roads;
+  roads.surfaces.push_back(RoadMesh::build(*map_data, style_.color("sidewalk")));
+  if (roads.surfaces[0].positions.empty()) return;
   auto node = std::make_unique<MeshInstance3D>("Roads");
-  node->mesh = upload_mesh(builder.build_mesh(), _road_mat());
+  node->mesh = upload_mesh(roads, _road_mat());
   node->cast_shadow = false;
   add_child(std::move(node));
 }

@@ -27,13 +27,13 @@ using RoadsTest = WorldTest;
 
 Road road(int type, double width, std::vector<GroundPoint> points) { return Road{type, width, std::move(points)}; }
 
-// The along-line extent of each quad (six corners) of a builder, for a line along +z.
-std::vector<std::pair<double, double>> quad_spans(const MeshBuilder& builder) {
+// The along-line extent of each quad (four corners) of the road surface, for a line along +z.
+std::vector<std::pair<double, double>> quad_spans(const CpuSurface& surface) {
   std::vector<std::pair<double, double>> spans;
-  const auto& v = builder.verts();
-  for (std::size_t q = 0; q + 6 <= v.size(); q += 6) {
+  const auto& v = surface.positions;
+  for (std::size_t q = 0; q + 4 <= v.size(); q += 4) {
     double lo = 1e9, hi = -1e9;
-    for (std::size_t k = q; k < q + 6; ++k) {
+    for (std::size_t k = q; k < q + 4; ++k) {
       lo = std::min(lo, static_cast<double>(v[k].z));
       hi = std::max(hi, static_cast<double>(v[k].z));
     }
@@ -45,10 +45,10 @@ std::vector<std::pair<double, double>> quad_spans(const MeshBuilder& builder) {
 TEST_F(RoadsTest, DashesCarryTheirPhaseAcrossJoints) {
   FixtureCity city(dir_);
   // 2 m, then 20 m: the first dash ends 1.6 m into the second segment, then gap 5.6, dash 3.6 ...
-  MeshBuilder builder;
-  RoadMesh::_add_dashes(builder, city.map, {{1000, 100}, {1000, 102}, {1000, 122}}, 2.62, {1, 1, 1, 1},
+  CpuSurface dashes;
+  RoadMesh::_add_dashes(dashes, city.map, {{1000, 100}, {1000, 102}, {1000, 122}}, 2.62, {1, 1, 1, 1},
                         RoadMesh::DASH_LENGTH, 5.6);
-  const auto spans = quad_spans(builder);
+  const auto spans = quad_spans(dashes);
   ASSERT_EQ(spans.size(), 4u);
   const std::pair<double, double> expected[] = {{100, 102}, {102, 103.6}, {109.2, 112.8}, {118.4, 122}};
   for (std::size_t i = 0; i < spans.size(); ++i) {
@@ -56,7 +56,7 @@ TEST_F(RoadsTest, DashesCarryTheirPhaseAcrossJoints) {
     EXPECT_NEAR(spans[i].second, expected[i].second, 1e-3) << i;
   }
   // A dash piece of 0.15 m or less at a joint is left out, but its length still counts.
-  MeshBuilder sliver;
+  CpuSurface sliver;
   RoadMesh::_add_dashes(sliver, city.map, {{1000, 100}, {1000, 103.5}, {1000, 103.58}, {1000, 110}}, 2.62,
                         {1, 1, 1, 1}, RoadMesh::DASH_LENGTH, 5.6);
   const auto sliver_spans = quad_spans(sliver);
@@ -83,20 +83,20 @@ TEST_F(RoadsTest, EachRoadTypeGetsItsLayers) {
   };
   for (const Case& c : cases) {
     city.map.roads = {road(c.type, c.width, {{1000, 100}, {1000, 100.02}, {1000, 160}})};
-    const MeshBuilder builder = RoadMesh::build(city.map, {0.5f, 0.49f, 0.46f});
+    const CpuSurface surface = RoadMesh::build(city.map, {0.5f, 0.49f, 0.46f});
     std::set<float> lifts;
     double widest = 0.0;
-    for (const glm::vec3& p : builder.verts()) {
+    for (const glm::vec3& p : surface.positions) {
       lifts.insert(std::round((p.y - static_cast<float>(city.map.gy(p.x, p.z))) * 100.0f) / 100.0f);
       widest = std::max(widest, 2.0 * std::abs(p.x - 1000.0));
     }
     EXPECT_EQ(lifts, c.lifts) << "type " << c.type;
     EXPECT_NEAR(widest, c.widest, 1e-3) << "type " << c.type;
-    for (const glm::vec3& n : builder.norms()) ASSERT_EQ(n, glm::vec3(0, 1, 0));
+    for (const glm::vec3& n : surface.normals) ASSERT_EQ(n, glm::vec3(0, 1, 0));
   }
   // The 2 cm segment is skipped: one quad per layer for a type-1 road.
   city.map.roads = {road(1, 6.0, {{1000, 100}, {1000, 100.02}, {1000, 160}})};
-  EXPECT_EQ(RoadMesh::build(city.map, {0.5f, 0.5f, 0.5f}).idx().size(), 2u * 6u);
+  EXPECT_EQ(RoadMesh::build(city.map, {0.5f, 0.5f, 0.5f}).indices.size(), 2u * 6u);
 }
 
 TEST(BuildingGridTest, FootprintsAreFoundWithTheirMarginAcrossCells) {
