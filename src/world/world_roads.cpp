@@ -7,7 +7,7 @@
 #include "core/files.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_instance3d.h"
-#include "shell/scene_model_node.h"
+#include "platform/render/mesh.h"
 #include "sim/map_data.h"
 #include "world/road_mesh.h"
 #include "world/world.h"
@@ -16,11 +16,19 @@ namespace quarn {
 
 void World::_build_roads() {
   if (!map_data) return;
-  CpuMesh roads;
-  roads.surfaces.push_back(RoadMesh::build(*map_data, style_.color("sidewalk")));
-  if (roads.surfaces[0].positions.empty()) return;
+  CpuSurface built = RoadMesh::build(*map_data, style_.color("sidewalk"));
+  if (built.positions.empty()) return;
+  // Moved, not copied: the road arrays run to tens of megabytes on a city.
+  Surface roads;
+  roads.positions = std::move(built.positions);
+  roads.normals = std::move(built.normals);
+  roads.colors = std::move(built.colors);
+  roads.indices = std::move(built.indices);
+  roads.material = _road_mat();
+  auto mesh = std::make_shared<Mesh>();
+  if (!mesh->add_surface(std::move(roads)).ok) return;
   auto node = std::make_unique<MeshInstance3D>("Roads");
-  node->mesh = upload_mesh(roads, _road_mat());
+  node->mesh = std::move(mesh);
   node->cast_shadow = false;
   add_child(std::move(node));
 }
