@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <utility>
+#include <vector>
 #include <glm/common.hpp>
 
 #include "core/files.h"
@@ -75,6 +77,12 @@ void WorldMapView::ready() {
   set_mouse_filter(MouseFilter::Stop);
   const std::filesystem::path map_file = data_path("assets/ui/world_map.jpg");
   map_tex_ = CanvasTexture::load_file(map_file);
+  std::vector<SatellitePrefetch::Source> sources;
+  for (const City& city : CITIES) {
+    const std::string id(city.id);
+    sources.push_back({id, {data_path("maps/" + id + "/ground.jpg"), data_path("maps/" + id + "/minimap.jpg")}});
+  }
+  satellites_.start(std::move(sources));
   for (const City& city : CITIES) {
     auto* button = add_child(std::make_unique<Button>("◆  " + std::string(city.name), std::string(city.id)));
     button->set_font_size(14);
@@ -163,7 +171,7 @@ void WorldMapView::select_city(const std::string& id) {
   const glm::vec2 c = _city_world(id);
   anchor_ = _world_to_screen(c);
   sel_id_ = id;
-  sat_tex_ = _load_sat(id);
+  sat_tex_ = satellites_.get(id);
   // Zoomed from the covering view, whatever the overview gave up to show every pin.
   const float to_z = SELECT_ZOOM * _cover_zoom();
   _start_anim(c - (anchor_ - size() * 0.5f) / to_z, to_z, SELECT_DUR, 1.0f, SAT_DELAY);
@@ -174,20 +182,6 @@ void WorldMapView::select_city(const std::string& id) {
 void WorldMapView::_on_city_button(const std::string& id) {
   if (id == sel_id_ && !animating_ && sat_alpha_ > 0.9f) return;
   select_city(id);
-}
-
-std::shared_ptr<const CanvasTexture> WorldMapView::_load_sat(const std::string& id) {
-  if (const auto it = sat_cache_.find(id); it != sat_cache_.end()) return it->second;
-  std::shared_ptr<const CanvasTexture> image;
-  for (const char* file : {"ground.jpg", "minimap.jpg"}) {
-    std::error_code ignored;
-    const std::filesystem::path path = data_path("maps/" + id + "/" + file);
-    if (!std::filesystem::exists(path, ignored)) continue;
-    image = CanvasTexture::load_file(path);
-    break;
-  }
-  sat_cache_.emplace(id, image);
-  return image;
 }
 
 void WorldMapView::process(double delta) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "shell/map_picker.h"
+#include "shell/satellite_prefetch.h"
 
 namespace quarn {
 
@@ -62,7 +63,6 @@ class WorldMapView : public MapPicker {
 
  private:
   void _on_city_button(const std::string& id);
-  std::shared_ptr<const CanvasTexture> _load_sat(const std::string& id);
   void _start_anim(glm::vec2 to_c, float to_z, double dur, float sat_to, float sat_delay);
   void _update_ui();
   bool _zoomed() const;
@@ -84,7 +84,7 @@ class WorldMapView : public MapPicker {
   float sat_from_ = 0.0f;
   float sat_to_ = 0.0f;
   float sat_delay_ = 0.0f;
-  std::map<std::string, std::shared_ptr<const CanvasTexture>> sat_cache_;
+  SatellitePrefetch satellites_;
   std::string sel_id_;
   std::map<std::string, Button*, std::less<>> labels_;
   std::shared_ptr<const CanvasTexture> map_tex_;
