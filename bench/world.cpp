@@ -233,7 +233,8 @@ void register_benchmarks() {
     const std::string name(id);
     benchmark::RegisterBenchmark(("BM_Compose/" + name).c_str(), BM_Compose, id)
         ->Unit(benchmark::kMicrosecond);
-    for (const std::string_view stage : {"environment", "ground", "buildings", "markers", "debris"}) {
+    for (const std::string_view stage : {"environment", "ground", "roads", "props", "buildings", "markers", "signs",
+                                         "hero_billboards", "neon_spill", "landmarks", "debris"}) {
       benchmark::RegisterBenchmark(("BM_Stage/" + name + "/" + std::string(stage)).c_str(), BM_Stage, id,
                                    stage)
           ->Unit(benchmark::kMillisecond);

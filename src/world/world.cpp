@@ -48,9 +48,15 @@ void World::_build_all() {
 void World::build_step(std::string_view name) {
   if (name == "environment") _build_environment();
   if (name == "ground") _build_ground();
+  if (name == "roads") _build_roads();
+  if (name == "props") _build_street_props();
   if (name == "buildings") _build_buildings();
   if (name == "roof_equipment") _build_roof_equipment();
   if (name == "trees") _build_trees();
+  if (name == "signs") _build_signs();
+  if (name == "hero_billboards") _build_hero_billboards();
+  if (name == "neon_spill") _build_neon_spill();
+  if (name == "landmarks") _build_landmarks();
   if (name == "debris") _build_debris();
 }
 
@@ -94,10 +100,7 @@ void World::_apply_style_params() {
 void World::_apply_registered_materials() {
   const auto night = static_cast<float>(style_.number("night"));
   const auto wetness = static_cast<float>(style_.number("wetness"));
-  const glm::vec3 zenith = style_.color("sky_zenith");
-  const glm::vec3 horizon = style_.color("sky_horizon");
   const glm::vec3 reflect = style_.color("reflect_col");
-  const bool terminal = style_.text("time_preset") == "terminal";
   registries_.ruin_mats.for_each([&](Material& m, int) {
     m.set_uniform("u_night", night);
     m.set_uniform("u_wetness", wetness);
@@ -109,14 +112,7 @@ void World::_apply_registered_materials() {
     road->set_uniform("u_detail_strength", static_cast<float>(style_.number("fx_road_detail")));
   }
   registries_.bld_mats.for_each([&](Material& m, int) { _set_building_uniforms(m); });
-  registries_.landmark_mats.for_each([&](Material& m, int) {
-    m.set_uniform("u_night", night);
-    m.set_uniform("u_emissive", terminal ? 0.0f : 1.0f);
-    m.set_uniform("u_sky_zenith", zenith);
-    m.set_uniform("u_sky_horizon", horizon);
-    m.set_uniform("u_reflect_col", reflect);
-    m.set_uniform("u_wetness", wetness);
-  });
+  registries_.landmark_mats.for_each([&](Material& m, int) { _set_landmark_uniforms(m); });
   const double neon_emissive = style_.number("neon_emissive", 1.2);
   registries_.sign_mats.for_each([&](Material& m, double base) {
     m.set_uniform("u_night", night);
@@ -129,7 +125,7 @@ void World::_apply_registered_materials() {
   const double neon_lights = style_.number("neon_lights");
   for (const NeonLight& neon : registries_.neon_lights) {
     if (PointLight3D* light = neon.light.get()) {
-      light->energy = static_cast<float>(neon_lights * neon.energy_mult);
+      light->energy = static_cast<float>(neon_light_energy(neon_lights, neon.energy_mult));
       light->set_visible(neon_lights > 0.01);
     }
   }

@@ -25,6 +25,8 @@ class Material;
 class MeshInstance3D;
 class Mesh;
 class Texture;
+struct LandmarkFacade;
+struct SignInstance;
 
 // The rendered battlefield of one scene: it composes the look of the battle from the map and the
 // user's settings, builds the sky and lights, the ground, the city and its dressing in twelve named
@@ -83,6 +85,9 @@ class World : public ShellWorld, public BuildingDamageWorld {
   static glm::vec3 marker_held_color();
   static glm::vec3 marker_lost_color();
   static constexpr float MARKER_TERMINAL_ALPHA = 0.22f;
+  // A neon light's energy from the style's `neon_lights`, at build time and on every live update.
+  static constexpr double NEON_LIGHT_BOOST = 1.65;
+  static double neon_light_energy(double neon_lights, double energy_mult);
 
  private:
   // world.cpp
@@ -107,6 +112,23 @@ class World : public ShellWorld, public BuildingDamageWorld {
   void _apply_outer_style();
   // world_markers.cpp
   void _apply_marker_alpha(Material& material) const;
+  // world_roads.cpp
+  void _build_roads();
+  std::shared_ptr<Material> _road_mat();
+  // world_props.cpp
+  void _build_street_props();
+  // Loaded once per path; nothing for a file that does not load.
+  std::shared_ptr<Mesh> _prop_mesh(const std::string& path);
+  // world_signs.cpp
+  void _build_signs();
+  void _build_hero_billboards();
+  void _add_sign_mesh(const std::vector<SignInstance>& signs, std::string name, double base);
+  void _build_neon_spill();
+  // world_landmarks.cpp
+  void _build_landmarks();
+  std::shared_ptr<Material> _lm_material(float roughness, float metallic);
+  std::shared_ptr<Material> _lm_facade(const LandmarkFacade& facade);
+  void _set_landmark_uniforms(Material& material);
   // world_buildings.cpp
   void _build_buildings();
   // The map's baked_lod.res, else its baked.res; nothing when neither is there or the file is refused.
@@ -152,6 +174,7 @@ class World : public ShellWorld, public BuildingDamageWorld {
   std::shared_ptr<Material> ruin_mat_;
   Ref<Node3D> ruins_root_;
   std::shared_ptr<Mesh> marker_pole_;
+  std::map<std::string, std::shared_ptr<Mesh>> prop_meshes_;
   std::map<std::tuple<double, double, bool>, std::shared_ptr<Material>> model_materials_;
 };
 

@@ -246,7 +246,8 @@ TEST_F(WorldNodeTest, TheLiveUpdateReachesEveryRegisteredMaterialAndLight) {
   EXPECT_FLOAT_EQ(uniform_of<float>(*sign, "u_emissive"), 1.35f);
   EXPECT_FLOAT_EQ(uniform_of<float>(*billboard, "u_emissive"), static_cast<float>(1.35 * 1.15));
   EXPECT_FLOAT_EQ(uniform_of<float>(*neon, "u_intensity"), 1.7f);
-  EXPECT_FLOAT_EQ(light->energy, 1.7f);
+  // neon_lights x 1.65 x the light's factor, the same as at build time.
+  EXPECT_FLOAT_EQ(light->energy, static_cast<float>(3.4 * 1.65 * 0.5));
   EXPECT_TRUE(light->visible());
   const Material& terrain = *r.terrain_mat.lock();
   EXPECT_FLOAT_EQ(uniform_of<float>(terrain, "u_night"), 1.0f);

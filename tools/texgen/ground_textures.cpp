@@ -82,6 +82,48 @@ std::vector<std::uint8_t> paint_asphalt(int px) {
   });
 }
 
+// The road detail set: one aggregate height field, painted as colour around mid grey (the road shader
+// multiplies it over the road's own colour), as a tangent-space normal map (OpenGL's green up) and as
+// roughness (polished stones smoother than the binder).
+namespace {
+
+double road_height(const TileNoise& noise, double u, double v) {
+  const double stone = noise.value(u, v, 220);
+  const double grit = noise.value(u, v, 512);
+  const double wear = noise.fbm(u, v, 4, 3);
+  return 0.55 * std::pow(stone, 3.0) + 0.25 * grit + 0.2 * wear;
+}
+
+const TileNoise ROAD_NOISE(0x0a5033u);
+
+}  // namespace
+
+std::vector<std::uint8_t> paint_road_color(int px) {
+  return paint(px, [&](double u, double v) {
+    const double h = road_height(ROAD_NOISE, u, v);
+    const double k = 0.38 + 0.3 * h + 0.08 * (ROAD_NOISE.hash(static_cast<int>(u * 400), static_cast<int>(v * 400), 400) - 0.5);
+    return Rgb{k, k * 0.99, k * 0.97};
+  });
+}
+
+std::vector<std::uint8_t> paint_road_normal(int px) {
+  const double step = 1.0 / px;
+  return paint(px, [&](double u, double v) {
+    const auto h = [&](double a, double b) { return road_height(ROAD_NOISE, std::fmod(a + 1.0, 1.0), std::fmod(b + 1.0, 1.0)); };
+    const double dx = (h(u + step, v) - h(u - step, v)) * 6.0;
+    const double dy = (h(u, v - step) - h(u, v + step)) * 6.0;
+    const double len = std::sqrt(dx * dx + dy * dy + 1.0);
+    return Rgb{0.5 - 0.5 * dx / len, 0.5 - 0.5 * dy / len, 0.5 + 0.5 / len};
+  });
+}
+
+std::vector<std::uint8_t> paint_road_roughness(int px) {
+  return paint(px, [&](double u, double v) {
+    const double k = std::clamp(0.9 - 0.45 * std::pow(ROAD_NOISE.value(u, v, 220), 3.0), 0.0, 1.0);
+    return Rgb{k, k, k};
+  });
+}
+
 // Dirt: packed brown earth, pebbles, darker damp hollows and tyre ruts.
 std::vector<std::uint8_t> paint_dirt(int px) {
   const TileNoise noise(0xd127u);

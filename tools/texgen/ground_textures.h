@@ -10,6 +10,10 @@ namespace quarn {
 std::vector<std::uint8_t> paint_grass(int px);
 std::vector<std::uint8_t> paint_asphalt(int px);
 std::vector<std::uint8_t> paint_dirt(int px);
+// The road detail images: colour about mid grey, OpenGL-style normal map, roughness (linear bytes).
+std::vector<std::uint8_t> paint_road_color(int px);
+std::vector<std::uint8_t> paint_road_normal(int px);
+std::vector<std::uint8_t> paint_road_roughness(int px);
 // Blend weights of the older map's ground, linear bytes: red dirt, green asphalt, blue grass.
 std::vector<std::uint8_t> paint_ground_mask(int px);
 

@@ -76,6 +76,9 @@ int main(int argc, char** argv) {
   tile("tex_asphalt.jpg", paint_asphalt);
   tile("tex_dirt.jpg", paint_dirt);
   tile("tex_mask.jpg", paint_ground_mask);
+  tile("materials/road/asphalt033_color.jpg", paint_road_color);
+  tile("materials/road/asphalt033_normalgl.jpg", paint_road_normal);
+  tile("materials/road/asphalt033_roughness.jpg", paint_road_roughness);
   for (std::future<bool>& sprite : paint_vfx_sprites(assets / "vfx")) jobs.push_back(std::move(sprite));
   jobs.push_back(std::async(std::launch::async,
                             [&] { return paint_facade_atlas().write(assets / "facades", "facade_atlas"); }));
@@ -97,6 +100,6 @@ int main(int argc, char** argv) {
   for (std::future<bool>& job : jobs) ok = job.get() && ok;
   if (!ok) return 1;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  fmt::print("texgen: 4 textures and {} panoramas in {:.2f} s\n", written.size(), seconds);
+  fmt::print("texgen: 7 textures and {} panoramas in {:.2f} s\n", written.size(), seconds);
   return 0;
 }
