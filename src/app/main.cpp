@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "checks/check_run.h"
+#include "checks/menu_check.h"
 #include "checks/sim_check.h"
 #include "core/files.h"
 #include "hud/hud.h"
@@ -84,6 +85,7 @@ quarn::ShellParts make_parts() {
   parts.make_loading_screen = [] { return std::make_unique<quarn::BootLoadingScreen>(); };
   parts.make_splash = [] { return std::make_unique<quarn::StudioSplash>(); };
   parts.run_simtest = quarn::run_simtest;
+  parts.run_menutest = quarn::run_menutest;
   return parts;
 }
 
