@@ -492,7 +492,8 @@ void PrematchScreen::_show_prep() {
 
 void PrematchScreen::_add_preset_card(Control& row, int idx) {
   const PresetSummary summary = get_all_presets(_confirmed().deck_side, menu_node->_roster())[static_cast<std::size_t>(idx)];
-  Button* card = row.add_child(_mk_button("", {350.0f, 272.0f}, 16, [this, idx] { _press_card(idx); }));
+  // 280 wide rather than 350, so that three cards beside the side panel fit the 1280 px wide screen.
+  Button* card = row.add_child(_mk_button("", {280.0f, 272.0f}, 16, [this, idx] { _press_card(idx); }));
   ButtonLook look = card->look();
   look.normal = Menu::_btn_style(CARD_IDLE_BG, C_GOLD_DIM.with_alpha(0.5f), 1.0f);
   card->set_look(look);
