@@ -21,6 +21,7 @@
 #include "platform/ui/tween.h"
 #include "platform/ui/vbox.h"
 #include "shell/boot_palette.h"
+#include "shell/city_info.h"
 #include "shell/ui_motion.h"
 #include "sim/deck_presets.h"
 #include "sim/map_data.h"
@@ -34,6 +35,9 @@ const Color BAR_BG{0.02f, 0.022f, 0.028f, 0.92f};
 const Color SHADE_UPPER{0.0f, 0.0f, 0.0f, 0.28f};
 const Color SHADE_LOWER{0.0f, 0.0f, 0.0f, 0.62f};
 const Color TEXT_SHADOW{0.0f, 0.0f, 0.0f, 0.85f};
+const Color NEWS_BAND{0.02f, 0.025f, 0.03f, 0.82f};
+const Color NEWS_LIVE = Color::hex("#b3262e");
+const Color NEWS_INK = Color::hex("#f4f1e8");
 const Color CARD_CHOSEN_BG{0.13f, 0.11f, 0.055f, 0.96f};
 const Color CARD_IDLE_BG{0.04f, 0.045f, 0.055f, 0.94f};
 const Color FAILURE_RED{0xff / 255.0f, 0x5a / 255.0f, 0x5a / 255.0f, 1.0f};
@@ -54,7 +58,8 @@ Control* full_layer(Control& parent, const char* name) {
   return layer;
 }
 
-ColorRect* add_rect(Control& parent, Color color, std::array<float, 4> anchors, std::array<float, 4> offsets) {
+ColorRect* add_rect(Control& parent, Color color, std::array<float, 4> anchors,
+                    std::array<float, 4> offsets) {
   auto* rect = add_passing(parent, std::make_unique<ColorRect>(color));
   rect->set_anchors(anchors[0], anchors[1], anchors[2], anchors[3]);
   rect->set_offsets(offsets);
@@ -109,12 +114,14 @@ void PrematchScreen::close() {
 void PrematchScreen::process(double delta) {
   if (!visible() || phase != "faction") return;
   _tv_time += delta;
-  for (Half* each : {&us_half_, &ru_half_}) each->flag->set_shader_param("tv_time", static_cast<float>(_tv_time));
+  for (Half* each : {&us_half_, &ru_half_})
+    each->flag->set_shader_param("tv_time", static_cast<float>(_tv_time));
 }
 
 // ---- Widgets in the menu's looks; the screen's buttons play no sound of their own.
 
-std::unique_ptr<Label> PrematchScreen::_mk_label(std::string text, int font_size, Color color, HAlign align) const {
+std::unique_ptr<Label> PrematchScreen::_mk_label(std::string text, int font_size, Color color,
+                                                 HAlign align) const {
   auto label = menu_node->_mk_label(std::move(text), font_size, color);
   label->set_align(align);
   return label;
@@ -136,7 +143,8 @@ std::unique_ptr<Button> PrematchScreen::_primary_btn(std::string text, glm::vec2
 }
 
 void PrematchScreen::_clear(Control& layer) {
-  while (layer.child_count() > 0) detached_.push_back(layer.remove_child(layer.child(layer.child_count() - 1)));
+  while (layer.child_count() > 0)
+    detached_.push_back(layer.remove_child(layer.child(layer.child_count() - 1)));
   if (tree()) tree()->call_deferred(Ref<Node>(this), [this] { detached_.clear(); });
 }
 
@@ -144,7 +152,28 @@ void PrematchScreen::_snd(std::string_view name, double volume) {
   if (audio) audio->play(name, volume);
 }
 
-std::string PrematchScreen::_map_name() const { return without_brand(map_data ? map_data->name_text : ""); }
+std::string PrematchScreen::_map_name() const {
+  return without_brand(map_data ? map_data->name_text : "");
+}
+
+// The broadcast caption over the city view: the LIVE tag, the faction's headline and the dateline.
+void PrematchScreen::_add_news_band(Control& picture, const Faction& faction) {
+  ColorRect* band = add_rect(picture, NEWS_BAND, {0.0f, 1.0f, 1.0f, 1.0f}, {0.0f, -75.0f, 0.0f, 0.0f});
+  add_rect(*band, C_GOLD, {0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 2.5f});
+  ColorRect* live = add_rect(*band, NEWS_LIVE, {0.0f, 0.0f, 0.0f, 0.0f}, {20.0f, 16.0f, 95.0f, 38.0f});
+  Label* tag = live->add_child(_mk_label("LIVE", 15, NEWS_INK, HAlign::center));
+  tag->set_anchors_preset(AnchorPreset::full_rect);
+  tag->set_vertical_align(VAlign::center);
+  Label* title = band->add_child(_mk_label(faction.news_title, 20, C_GOLD_BRIGHT));
+  title->set_position({107.0f, 10.0f});
+  const CityInfo& city = city_info_or_default(map_data ? map_data->map_id : "");
+  Label* dateline = band->add_child(
+      _mk_label(fmt::format("{}  ·  {}  ·  2036.12.10  ·  三城断链战争", city.name, city.en), 12, NEWS_INK));
+  dateline->set_position({107.0f, 46.0f});
+  Label* channel = picture.add_child(_mk_label("TFR · 04", 14, NEWS_INK, HAlign::right));
+  channel->set_anchors(1.0f, 0.0f, 1.0f, 0.0f);
+  channel->set_offsets(-160.0f, 16.0f, -20.0f, 36.0f);
+}
 
 void PrematchScreen::_show_layer(Control* layer) {
   for (Control* each : {faction_layer_, news_layer_, prep_layer_}) each->set_visible(each == layer);
@@ -166,7 +195,8 @@ Task PrematchScreen::_entrance_task(std::string step, int entry, std::function<v
 void PrematchScreen::_build_backdrop() {
   add_rect(*this, BACKDROP, {0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f});
   if (map_data) {
-    if (auto minimap = menu_node->_picture(std::filesystem::path("maps") / map_data->map_id / "minimap.jpg")) {
+    if (auto minimap =
+            menu_node->_picture(std::filesystem::path("maps") / map_data->map_id / "minimap.jpg")) {
       auto* image = add_passing(*this, std::make_unique<TextureRect>("Minimap"));
       image->set_anchors_preset(AnchorPreset::full_rect);
       image->set_stretch(StretchMode::keep_aspect_covered);
@@ -240,9 +270,10 @@ void PrematchScreen::_build_top_bar() {
   titles->set_offsets(0.0f, 12.0f, 0.0f, -8.0f);
   titles->set_separation(4.0f);
   titles->add_child(_mk_label("选  择  阵  营", 30, C_GOLD, HAlign::center));
-  titles->add_child(_mk_label("CHOOSE YOUR FACTION  ·  点击左/右旗帜选择阵营并确认  ·  UNSC / PRE-MATCH 2036", 12,
-                              C_DIM, HAlign::center));
-  Label* map_tag = top_bar_->add_child(_mk_label("战区：" + _map_name() + "  ·  三城断链战争", 13, C_GOLD_DIM));
+  titles->add_child(_mk_label("CHOOSE YOUR FACTION  ·  点击左/右旗帜选择阵营并确认  ·  UNSC / PRE-MATCH 2036",
+                              12, C_DIM, HAlign::center));
+  Label* map_tag =
+      top_bar_->add_child(_mk_label("战区：" + _map_name() + "  ·  三城断链战争", 13, C_GOLD_DIM));
   map_tag->set_anchors(1.0f, 0.5f, 1.0f, 0.5f);
   map_tag->set_offsets(-330.0f, -10.0f, -28.0f, 10.0f);
   map_tag->set_align(HAlign::right);
@@ -253,7 +284,8 @@ void PrematchScreen::_build_bottom_bar() {
   Control* bar =
       add_rect(*faction_layer_, BAR_BG, {0.0f, 1.0f, 1.0f, 1.0f}, {0.0f, -BOTTOM_BAR_H, 0.0f, 0.0f});
   add_rect(*bar, C_GOLD.with_alpha(0.7f), {0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f});
-  confirm_btn = bar->add_child(_primary_btn(std::string(CONFIRM_IDLE), {380.0f, 54.0f}, 21, [this] { _confirm_side(); }));
+  confirm_btn = bar->add_child(
+      _primary_btn(std::string(CONFIRM_IDLE), {380.0f, 54.0f}, 21, [this] { _confirm_side(); }));
   confirm_btn->set_anchors(0.5f, 0.5f, 0.5f, 0.5f);
   confirm_btn->set_offsets(-190.0f, -27.0f, 190.0f, 27.0f);
   hint_label = faction_layer_->add_child(_mk_label(std::string(FIRST_HINT), 14, C_DIM, HAlign::center));
@@ -324,7 +356,8 @@ void PrematchScreen::_animate_flag(Half& half, bool selected) {
   uniform("saturation", selected ? 1.0f : 0.0f, 0.5, Easing::cubic_out);
   uniform("dim", selected ? 0.0f : UNSELECTED_DIM, 0.5, Easing::cubic_out);
   uniform("tv", selected ? 1.0f : 0.0f, 0.55, Easing::sine_out);
-  for (ColorRect* line : half.frame) tween->tween_opacity(*line, selected ? 1.0f : 0.0f, 0.28).set_ease(Easing::sine_out);
+  for (ColorRect* line : half.frame)
+    tween->tween_opacity(*line, selected ? 1.0f : 0.0f, 0.28).set_ease(Easing::sine_out);
   half.animation = tween;
 }
 
@@ -384,6 +417,7 @@ void PrematchScreen::_show_news() {
   picture->set_custom_minimum_size({760.0f, 424.0f});
   picture->set_stretch(StretchMode::keep_aspect_covered);
   picture->set_texture(menu_node->_picture(faction.news));
+  _add_news_band(*picture, faction);
   picture_column->add_child(_mk_label("ARCHIVE FOOTAGE  ·  TFR SIGNAL PROCESSED", 11, C_GOLD_DIM));
 
   auto* text_panel = body->add_child(std::make_unique<Panel>("BriefingText"));
@@ -436,7 +470,8 @@ void PrematchScreen::_show_prep() {
   header->add_child(_mk_button("←  更换阵营", {150.0f, 40.0f}, 16, [this] {
     if (phase == "prep") _back_to_faction();
   }));
-  Label* where = header->add_child(_mk_label(_map_name() + "  ·  " + faction.role, 14, C_GOLD_DIM, HAlign::right));
+  Label* where =
+      header->add_child(_mk_label(_map_name() + "  ·  " + faction.role, 14, C_GOLD_DIM, HAlign::right));
   where->size_flags_horizontal.expand = true;
   where->set_custom_minimum_size({0.0f, 40.0f});
   where->set_vertical_align(VAlign::center);
@@ -455,21 +490,24 @@ void PrematchScreen::_show_prep() {
   auto* flag = add_passing(*side_column, std::make_unique<TextureRect>("SideFlag"));
   flag->set_texture(menu_node->_picture(faction.flag));
   const auto& image = flag->texture();
-  const float flag_w =
-      image && image->height() > 0 ? 100.0f * static_cast<float>(image->width()) / static_cast<float>(image->height()) : 150.0f;
+  const float flag_w = image && image->height() > 0
+                           ? 100.0f * static_cast<float>(image->width()) / static_cast<float>(image->height())
+                           : 150.0f;
   flag->set_custom_minimum_size({flag_w, 100.0f});
   flag->size_flags_horizontal.align = SizeAlign::begin;
   Label* name = side_column->add_child(_mk_label(faction.name, 20, C_GOLD));
   name->set_autowrap(true);
   Label* role = side_column->add_child(_mk_label(faction.role + "  ·  " + faction.tag, 13, C_TEXT));
   role->set_autowrap(true);
-  Label* zone = side_column->add_child(_mk_label("战区：" + _map_name() + "  ·  第一轮战争  ·  2036.12.10", 12, C_DIM));
+  Label* zone =
+      side_column->add_child(_mk_label("战区：" + _map_name() + "  ·  第一轮战争  ·  2036.12.10", 12, C_DIM));
   zone->set_autowrap(true);
 
   auto* choice = add_passing(*body, std::make_unique<VBox>("PresetChoice"));
   choice->size_flags_horizontal.expand = true;
   choice->set_separation(14.0f);
-  choice->add_child(_mk_label("选择卡组预设（每人 3 套；可在卡组编辑中修改内容与名称）", 14, C_GOLD_DIM, HAlign::center));
+  choice->add_child(
+      _mk_label("选择卡组预设（每人 3 套；可在卡组编辑中修改内容与名称）", 14, C_GOLD_DIM, HAlign::center));
   auto* cards = add_passing(*choice, std::make_unique<HBox>("PresetCards"));
   cards->set_separation(16.0f);
   cards->set_alignment(BoxAlign::center);
@@ -491,7 +529,8 @@ void PrematchScreen::_show_prep() {
 }
 
 void PrematchScreen::_add_preset_card(Control& row, int idx) {
-  const PresetSummary summary = get_all_presets(_confirmed().deck_side, menu_node->_roster())[static_cast<std::size_t>(idx)];
+  const PresetSummary summary =
+      get_all_presets(_confirmed().deck_side, menu_node->_roster())[static_cast<std::size_t>(idx)];
   // 280 wide rather than 350, so that three cards beside the side panel fit the 1280 px wide screen.
   Button* card = row.add_child(_mk_button("", {280.0f, 272.0f}, 16, [this, idx] { _press_card(idx); }));
   ButtonLook look = card->look();

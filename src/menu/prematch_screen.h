@@ -89,6 +89,7 @@ class PrematchScreen : public Control {
   void _animate_flag(Half& half, bool selected);
   void _show_layer(Control* layer);
   void _add_preset_card(Control& row, int idx);
+  void _add_news_band(Control& picture, const Faction& faction);
   std::string _map_name() const;
   const Faction& _confirmed() const { return FACTIONS.at(confirmed_side); }
   void _snd(std::string_view name, double volume);

@@ -1,12 +1,14 @@
 // The faction catalogue: each map's pair as copies, and the long texts within their forms and lengths.
 
+#include "menu/factions.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/utf8.h"
-#include "menu/factions.h"
 
 namespace quarn {
 namespace {
@@ -57,7 +59,9 @@ INSTANTIATE_TEST_SUITE_P(Maps, MapPairs,
                                            // Unlisted ids take the manhattan pair.
                                            Pair{"legacy", "fed", "icc"}, Pair{"", "fed", "icc"},
                                            Pair{"atlantis", "fed", "icc"}),
-                         [](const auto& test) { return test.param.map_id.empty() ? "empty" : test.param.map_id; });
+                         [](const auto& test) {
+                           return test.param.map_id.empty() ? "empty" : test.param.map_id;
+                         });
 
 TEST(Factions, ChangingACopyLeavesTheCatalogueAlone) {
   MapFactions first = get_map_factions("tokyo");
@@ -81,7 +85,12 @@ TEST(Factions, TheLongTextsKeepTheirFormsAndLengths) {
     SCOPED_TRACE(id);
     EXPECT_EQ(faction.id, id);
     EXPECT_EQ(faction.flag, "assets/ui/prematch/flag_" + id + ".png");
-    EXPECT_EQ(faction.news, "assets/ui/prematch/news_" + id + ".png");
+    // The briefing shows the faction's city as the menu shows it.
+    const auto pair = std::find_if(MAP_FACTIONS.begin(), MAP_FACTIONS.end(), [&](const MapFactionPair& p) {
+      return p.attacker == id || p.defender == id;
+    });
+    ASSERT_NE(pair, MAP_FACTIONS.end());
+    EXPECT_EQ(faction.news, "assets/menu_bg/" + std::string(pair->map_id) + "_golden.jpg");
     EXPECT_EQ(faction.color, "#c9a227");
 
     EXPECT_EQ(split(faction.desc, "\n").size(), 2u);

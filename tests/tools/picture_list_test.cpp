@@ -46,12 +46,12 @@ TEST(PictureList, NamesACardPerRosterTypeABackgroundPerMapAndTimeAndTenArtworks)
   for (const char* artwork : {"assets/ui/loading/load_01.jpg", "assets/ui/loading/load_10.jpg"}) {
     EXPECT_TRUE(named.contains(artwork)) << artwork;
   }
-  for (const char* faction : {"assets/ui/prematch/flag_fed.png", "assets/ui/prematch/news_ptia.png",
-                              "assets/ui/prematch/news_tokyo.png"}) {
+  for (const char* faction : {"assets/ui/prematch/flag_fed.png", "assets/ui/prematch/flag_ptia.png",
+                              "assets/ui/prematch/flag_tokyo.png"}) {
     EXPECT_TRUE(named.contains(faction)) << faction;
   }
   EXPECT_EQ(paths.size(),
-            LOADING_COUNT + city_infos().size() * TIME_PRESET_VALUES.size() + roster.size() + 2 * 6);
+            LOADING_COUNT + city_infos().size() * TIME_PRESET_VALUES.size() + roster.size() + 6);
 }
 
 TEST(PictureList, EveryPictureIsCommittedAndNoFixedLobbyBackgroundHidesThem) {

@@ -217,7 +217,7 @@ class PictureRun {
     return true;
   }
 
-  // Each faction's flag, and its city seen from the menu's view under a broadcast caption band.
+  // Each faction's flag (its briefing shows the city's menu background under a caption band).
   bool prematch() {
     const auto font = Font::default_font();
     for (const FactionPicture& picture : faction_pictures()) {
@@ -227,28 +227,6 @@ class PictureRun {
       });
       if (!save_png(crop(flag, FLAG_WIDTH, FLAG_HEIGHT), faction_flag(faction.id))) return false;
 
-      const MapData* city = map(picture.map_id);
-      if (!city) return false;
-      CityShot shot(*city, "golden");
-      shot.place_menu_view();
-      RgbaImage view = render(shot);
-      grade_picture(view, 0.6f, 0.35f, 1.2f);
-      const auto texture = CanvasTexture::from_rgba(view.width(), view.height(), view.bytes());
-      const CityInfo& info = city_info_or_default(picture.map_id);
-      const glm::vec2 size{static_cast<float>(NEWS_WIDTH), static_cast<float>(NEWS_HEIGHT)};
-      const RgbaImage news = canvas_.draw([&](Canvas& canvas) {
-        canvas.draw_texture_rect(texture, {{0.0f, 0.0f}, size});
-        canvas.draw_rect({{0.0f, size.y - 150.0f}, {size.x, 150.0f}}, {0.02f, 0.025f, 0.03f, 0.82f});
-        canvas.draw_rect({{0.0f, size.y - 150.0f}, {size.x, 5.0f}}, Color::hex("#c9a227"));
-        canvas.draw_rect({{40.0f, size.y - 118.0f}, {150.0f, 44.0f}}, Color::hex("#b3262e"));
-        canvas.draw_string(font, {40.0f, size.y - 84.0f}, "LIVE", 30, Color::hex("#f4f1e8"), HAlign::center, 150.0f);
-        canvas.draw_string(font, {214.0f, size.y - 82.0f}, faction.news_title, 40, Color::hex("#f2d27a"));
-        canvas.draw_string(font, {214.0f, size.y - 34.0f},
-                           fmt::format("{}  ·  {}  ·  2036.12.10  ·  三城断链战争", info.name, info.en), 24,
-                           Color::hex("#e8e6df"));
-        canvas.draw_string(font, {size.x - 40.0f, 64.0f}, "TFR · 04", 28, Color::hex("#e8e6df"), HAlign::right);
-      });
-      if (!save_png(crop(news, NEWS_WIDTH, NEWS_HEIGHT), faction_news(faction.id))) return false;
     }
     return true;
   }

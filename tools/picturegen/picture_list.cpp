@@ -24,10 +24,6 @@ std::string faction_flag(std::string_view faction_id) {
   return fmt::format("assets/ui/prematch/flag_{}.png", faction_id);
 }
 
-std::string faction_news(std::string_view faction_id) {
-  return fmt::format("assets/ui/prematch/news_{}.png", faction_id);
-}
-
 std::vector<FactionPicture> faction_pictures() {
   std::vector<FactionPicture> pictures;
   for (const MapFactionPair& pair : MAP_FACTIONS) {
@@ -54,7 +50,6 @@ std::vector<std::string> all_pictures(const std::vector<UnitType>& roster) {
   for (const UnitType& type : roster) paths.push_back(unit_card(type.id));
   for (const FactionPicture& faction : faction_pictures()) {
     paths.push_back(faction_flag(faction.faction_id));
-    paths.push_back(faction_news(faction.faction_id));
   }
   return paths;
 }

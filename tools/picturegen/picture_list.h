@@ -20,15 +20,12 @@ inline constexpr int JPEG_QUALITY = 85;
 // A flag fills one half of the screen; a briefing picture its 760 x 424 panel at twice the size.
 inline constexpr int FLAG_WIDTH = 960;
 inline constexpr int FLAG_HEIGHT = 1080;
-inline constexpr int NEWS_WIDTH = 1520;
-inline constexpr int NEWS_HEIGHT = 848;
 
 // `number` from 1: "assets/ui/loading/load_01.jpg".
 std::string loading_picture(int number);
 std::string menu_background(std::string_view map_id, std::string_view time);
 std::string unit_card(std::string_view type_id);
 std::string faction_flag(std::string_view faction_id);
-std::string faction_news(std::string_view faction_id);
 
 struct FactionPicture {
   std::string_view faction_id;
