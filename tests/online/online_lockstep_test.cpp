@@ -75,7 +75,9 @@ TEST_F(OnlineLockstepTest, BothBattlesStayEqualTickByTickAndTheAgreedResultMoves
   EXPECT_EQ(a.game.online_winner_team, b.game.online_winner_team);
   EXPECT_TRUE(a.reported && b.reported);
 
-  // Each client reported once; the agreed result moves both ratings.
+  // Each client reported once (the reports may still be on their way); the agreed result moves both ratings.
+  ASSERT_TRUE(step_until([&] { return !sent_by("ann", "match:end").empty() && !sent_by("bob", "match:end").empty(); }));
+  frames(5);
   EXPECT_EQ(sent_by("ann", "match:end").size(), 1u);
   EXPECT_EQ(sent_by("bob", "match:end").size(), 1u);
   ASSERT_TRUE(wait_for_server([&] { return server_.rating_of("ann") != 1000 && server_.rating_of("bob") != 1000; }));
