@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/rng.h"
+#include "gather_frames.h"
 #include "platform/gl_context.h"
 #include "platform/render/camera3d.h"
 #include "platform/render/directional_light3d.h"
@@ -154,16 +155,11 @@ void BM_ChunkMeshes(benchmark::State& state) {
 }
 BENCHMARK(BM_ChunkMeshes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The renderer's own CPU work per frame without the GL driver: walking the tree into draw items.
 void BM_GatherBothScenes(benchmark::State& state) {
   BenchScene scene;
   add_instanced_boxes(scene);
   add_chunks(scene);
-  for (auto _ : state) {
-    RenderList list;
-    Renderer::gather(*scene.root, list);
-    benchmark::DoNotOptimize(list.draws.data());
-  }
+  gather_every_iteration(state, *scene.root);
 }
 BENCHMARK(BM_GatherBothScenes)->Unit(benchmark::kMicrosecond);
 

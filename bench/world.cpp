@@ -1,5 +1,6 @@
-// The world of each city map: style composition, the stages built here (environment, ground, buildings,
-// objective markers, debris) and the live style update without GL; then one llvmpipe frame at 320 x 180 from
+// The world of each city map: style composition, each of the twelve build stages and the objective markers,
+// the twelve in a row, the live style update and the renderer's gather of the whole world without GL;
+// then one llvmpipe frame at 320 x 180 from
 // the map's battle-start camera, and pictures per city and time of day for a person to look at, beside this
 // program: world_<city>_<time>.png from the battle-start camera and world_<city>_<time>_low.png from low over
 // the same spot toward the horizon.
@@ -16,9 +17,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/files.h"
 #include "core/temporary_user_dir.h"
+#include "gather_frames.h"
+#include "platform/os.h"
 #include "platform/gl_context.h"
 #include "platform/render/camera3d.h"
 #include "platform/render/multi_mesh_instance3d.h"
@@ -124,6 +128,25 @@ void BM_Stage(benchmark::State& state, std::string_view id, std::string_view sta
           world.build_step(stage);
         }
       });
+}
+
+// All twelve stages in their order on a fresh deferred world: what the loading screen waits for.
+void BM_AllStages(benchmark::State& state, std::string_view id) {
+  City& c = city(id);
+  if (skip_unloaded(state, c)) return;
+  time_on_fresh_worlds(
+      state, [&] { return deferred_world(c); },
+      [](World& world) {
+        for (const std::string_view step : ShellWorld::STEPS) world.build_step(step);
+      });
+}
+
+// What the renderer walks per frame on a whole built world, without GL.
+void BM_Gather(benchmark::State& state, std::string_view id) {
+  City& c = city(id);
+  if (skip_unloaded(state, c)) return;
+  std::unique_ptr<World> world = built_world(c);
+  gather_every_iteration(state, *world);
 }
 
 // apply_time_preset on a whole world, going round the three times of day.
@@ -233,12 +256,17 @@ void register_benchmarks() {
     const std::string name(id);
     benchmark::RegisterBenchmark(("BM_Compose/" + name).c_str(), BM_Compose, id)
         ->Unit(benchmark::kMicrosecond);
-    for (const std::string_view stage : {"environment", "ground", "roads", "props", "buildings", "markers", "signs",
-                                         "hero_billboards", "neon_spill", "landmarks", "debris"}) {
+    std::vector<std::string_view> stages(std::begin(ShellWorld::STEPS), std::end(ShellWorld::STEPS));
+    stages.push_back("markers");
+    for (const std::string_view stage : stages) {
       benchmark::RegisterBenchmark(("BM_Stage/" + name + "/" + std::string(stage)).c_str(), BM_Stage, id,
                                    stage)
           ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark(("BM_AllStages/" + name).c_str(), BM_AllStages, id)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark(("BM_Gather/" + name).c_str(), BM_Gather, id)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("BM_LiveUpdate/" + name).c_str(), BM_LiveUpdate, id)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("BM_LiveUpdateNewPanorama/" + name).c_str(), BM_LiveUpdateNewPanorama, id)
@@ -279,6 +307,7 @@ void save_pictures(const std::filesystem::path& folder) {
 }  // namespace quarn
 
 int main(int argc, char** argv) {
+  quarn::limit_heap_arenas();  // as the game does
   const quarn::TemporaryUserDir user_dir;  // the default settings, never a player's
   if (!user_dir.ok()) {
     std::fprintf(stderr, "cannot create a temporary user folder\n");

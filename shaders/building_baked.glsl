@@ -4,7 +4,14 @@
 // storey counted from the street: a shop front at street level, above it one of two storey designs
 // per building, in the style's column (5 styles by 3 rows); glass mirrors the sky and catches the sun, more so when wet; rooms light up at night.
 // A damaged building (its damage texel) darkens with soot toward the top and loses its lit rooms; a
-// destroyed one is not drawn, its ruin stands in its place. Colours come sRGB-encoded.
+// destroyed one is not drawn and casts no shadow, its ruin stands in its place. Colours come
+// sRGB-encoded.
+uniform float u_damage_on;
+uniform sampler2D tDamage;
+
+//@include baked_damage.glsl
+
+#ifndef VERTEX_STAGE
 uniform float u_window_glow;
 uniform float u_night;
 uniform float u_wetness;
@@ -15,24 +22,14 @@ uniform float u_facade_bright;
 uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
 uniform float u_sun_glint;
-uniform float u_damage_on;
 uniform float u_normal_strength;
 uniform float u_quality;
-uniform sampler2D tDamage;
 uniform sampler2D tFacadeColor;
 uniform sampler2D tFacadeNormal;
 uniform sampler2D tFacadeOrm;
 
 //@include noise.glsl
 //@include building_common.glsl
-
-// The building's damage stage from its texel: 0 intact, 0.5 damaged, 1 destroyed.
-float baked_damage_stage(float code) {
-  if (u_damage_on < 0.5 || code < 0.5) return 0.0;
-  int i = int(code + 0.5) - 1;
-  if (i >= 512 * 256) return 0.0;
-  return texelFetch(tDamage, ivec2(i % 512, i / 512), 0).r;
-}
 
 const vec2 ATLAS_TILES = vec2(5.0, 3.0);
 // The shells stand 2.5 m in the ground: storeys count from the street.
@@ -119,3 +116,4 @@ void surface(inout Surface s) {
     s.emission *= 0.15;
   }
 }
+#endif

@@ -106,6 +106,7 @@ int run_headless(const quarn::StartOptions& start) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  quarn::limit_heap_arenas();
   quarn::set_command_line(argc, argv);
   const Options options = read_options();
   if (!options.unknown.empty()) {

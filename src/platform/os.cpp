@@ -1,6 +1,7 @@
 #include "platform/os.h"
 
 #include <SDL_video.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -94,6 +95,10 @@ const std::vector<std::string>& command_line_args() {
 }
 const std::vector<std::string>& command_line_user_args() {
   return command_line().user_args;
+}
+
+void limit_heap_arenas() {
+  mallopt(M_ARENA_MAX, 2);
 }
 
 std::optional<std::string> environment_variable(const char* name) {

@@ -26,6 +26,11 @@ const std::vector<std::string>& command_line_user_args();
 
 std::optional<std::string> environment_variable(const char* name);
 
+// Holds the allocator to two heaps: the software GL driver's many threads would each keep a heap of
+// their own with free pages that are never handed back (a hundred MiB once a city is drawn). Call first
+// thing in main().
+void limit_heap_arenas();
+
 // Keeps the display from blanking while the game runs (needs the video system up).
 void set_keep_screen_on(bool on);
 

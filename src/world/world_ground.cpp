@@ -31,6 +31,7 @@ MeshInstance3D* add_surface_node(Node3D& parent, std::string name, Surface surfa
   surface.material = material;
   auto mesh = std::make_shared<Mesh>();
   mesh->add_surface(std::move(surface));
+  mesh->release_after_upload = true;
   auto node = std::make_unique<MeshInstance3D>(std::move(name));
   node->mesh = std::move(mesh);
   node->cast_shadow = false;

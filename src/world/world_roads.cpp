@@ -27,6 +27,7 @@ void World::_build_roads() {
   roads.material = _road_mat();
   auto mesh = std::make_shared<Mesh>();
   if (!mesh->add_surface(std::move(roads)).ok) return;
+  mesh->release_after_upload = true;
   auto node = std::make_unique<MeshInstance3D>("Roads");
   node->mesh = std::move(mesh);
   node->cast_shadow = false;

@@ -47,10 +47,12 @@ class CityGolden : public RenderTest {
   };
 
   // The fixture city with a block of twelve buildings, 24 to 150 m tall, of every facade style; baked
-  // into one chunk (shells and a roof box per building as street life) or, without, as the box city.
-  static std::unique_ptr<Scene> scene_at(std::string_view time, bool baked) {
+  // into one chunk (shells and a roof box per building as street life, all but building `left_out`) or,
+  // without, as the box city.
+  static std::unique_ptr<Scene> scene_at(std::string_view time, bool baked, int left_out = -1) {
     auto scene = std::make_unique<Scene>();
-    scene->city = std::make_unique<FixtureCity>(user_dir_->path() / (baked ? "baked" : "boxes"));
+    const std::string folder = baked ? "baked" + std::to_string(left_out) : "boxes";
+    scene->city = std::make_unique<FixtureCity>(user_dir_->path() / folder);
     MapData& map = scene->city->map;
     for (int i = 0; i < 12; ++i) {
       const float x = 1250.0f + 70.0f * static_cast<float>(i % 4);
@@ -64,7 +66,7 @@ class CityGolden : public RenderTest {
     map.trees = {1400.0f, 840.0f, 1.0f, 0.0f, 0.0f, 1480.0f, 850.0f, 1.2f, 1.0f, 3.0f};
     map.tree_n = 2;
     if (baked) {
-      EXPECT_TRUE(bake(map).save(map.base_dir / "baked.res").ok);
+      EXPECT_TRUE(bake(map, left_out).save(map.base_dir / "baked.res").ok);
     }
     auto world = std::make_unique<World>();
     world->map_data = &map;
@@ -80,12 +82,13 @@ class CityGolden : public RenderTest {
     return scene;
   }
 
-  static BakedCity bake(const MapData& map) {
+  static BakedCity bake(const MapData& map, int left_out) {
     const glm::dvec3 origin(1000, 0, 750);
     ShellMesh shells(origin);
     MeshBuilder props;
     props.use_uv2 = true;
     for (int i = 0; i < map.building_count(); ++i) {
+      if (i == left_out) continue;
       const BuildingRecord b = building_record(map, i);
       const double base = map.gy(b.x, b.z) - SHELL_SINK;
       shells.tiers(b, ShellCoding::of(shell_look(map, i, 1.0), i, base, b.h));
@@ -167,6 +170,25 @@ TEST_F(CityGolden, ADestroyedBuildingIsGoneOnTheNextFrame) {
   const RgbaImage destroyed = draw(*scene);
   EXPECT_GT(destroyed.differing_fraction(intact, 24), 0.03);
   expect_matches_golden(destroyed, "baked_block_destroyed", 12, 0.02, kGolden);
+}
+
+// Nor does it cast a shadow: seen from above, the block with the tower destroyed is the block baked
+// without it, ground and neighbours in the sun where its shadow lay.
+TEST_F(CityGolden, ADestroyedBuildingCastsNoShadowOnTheNextFrame) {
+  const std::unique_ptr<Scene> scene = scene_at("golden", true);
+  const std::unique_ptr<Scene> without = scene_at("golden", true, kDestroyed);
+  for (const Scene* s : {scene.get(), without.get()}) s->camera->look_at_from({1330, 700, 620}, {1330, 0, 960});
+  BuildingDamageWorld& damage = *scene->world;
+  std::vector<std::uint8_t> texels(512 * 256 * 4, 0);
+  for (int i = 0; i < 12; ++i) texels[static_cast<std::size_t>(i) * 4 + 3] = 255;
+  damage.set_building_damage_texture(texels, 512, 256);
+  const RgbaImage intact = draw(*scene);
+  texels[kDestroyed * 4] = 255;
+  damage.upload_building_damage(texels);
+  const RgbaImage destroyed = draw(*scene);
+  const RgbaImage never_there = draw(*without);
+  EXPECT_GT(intact.differing_fraction(never_there, 24), 0.02) << "the tower and its shadow were in view";
+  EXPECT_LT(destroyed.differing_fraction(never_there, 24), 0.001);
 }
 
 TEST_F(CityGolden, TheBoxCityWithItsRoofGearAndTrees) {

@@ -69,8 +69,9 @@ class Mesh {
   // for after a change.
   const Aabb& aabb() const;
 
-  // Static meshes drawn by one renderer: once a surface is on the GPU its CPU arrays are freed. Set
-  // before the first draw; a later set_surface refills them (and they go again after its upload).
+  // Static meshes drawn by one renderer: the renderer uploads every surface the first time the mesh is
+  // in its scene (in view or not) and frees the surface's CPU arrays. Set before the first draw; a
+  // later set_surface refills them (and they go again after its upload).
   bool release_after_upload = false;
 
   // Renderer bookkeeping.

@@ -247,6 +247,26 @@ void Renderer::ensure_targets(int width, int height, int scaled_width, int scale
       t.bloom_framebuffer[i] = make_framebuffer(t.bloom_texture[i], 0);
     }
   }
+  if (t.environment_cube == 0) {
+    glGenTextures(1, &t.environment_cube);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, t.environment_cube);
+    for (GLenum face = 0; face < 6; ++face) {
+      glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA16F, kEnvironmentSize, kEnvironmentSize,
+                   0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+    }
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+    glGenFramebuffers(1, &t.environment_framebuffer);
+  }
+}
+
+// The cascades' depth array, made when a frame first casts sun shadows (64 MiB at 2048).
+void Renderer::ensure_shadow_map() {
+  Targets& t = *targets_;
   if (t.shadow_size != shadow_map_size) {
     glDeleteFramebuffers(1, &t.shadow_framebuffer);
     glDeleteTextures(1, &t.shadow_texture);
@@ -262,21 +282,6 @@ void Renderer::ensure_targets(int width, int height, int scaled_width, int scale
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &t.shadow_framebuffer);
-  }
-  if (t.environment_cube == 0) {
-    glGenTextures(1, &t.environment_cube);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, t.environment_cube);
-    for (GLenum face = 0; face < 6; ++face) {
-      glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA16F, kEnvironmentSize, kEnvironmentSize,
-                   0, GL_RGBA, GL_HALF_FLOAT, nullptr);
-    }
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
-    glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
-    glGenFramebuffers(1, &t.environment_framebuffer);
   }
 }
 
@@ -359,6 +364,7 @@ void Renderer::render_environment_cubemap(const Environment& environment) {
 
 void Renderer::render_shadows(const RenderList& list, const DirectionalLightItem& light,
                               const FrameView& view) {
+  ensure_shadow_map();
   const int splits = light.splits;
   float ends[4] = {light.max_distance, 0, 0, 0};
   if (splits == 2) {
@@ -515,50 +521,53 @@ void Renderer::set_frame_uniforms(ShaderProgram& program, const RenderList& list
   program.set("u_fog_sun_color", view.sun_radiance);
 }
 
-void Renderer::bind_geometry(const DrawItem& item) {
-  Mesh& mesh = *item.mesh;
+void Renderer::upload_surface(Mesh& mesh, std::size_t index) {
   auto& gpu_surfaces = mesh.gpu_surfaces();
   if (gpu_surfaces.size() < mesh.surface_count()) gpu_surfaces.resize(mesh.surface_count());
-  GpuSurface& gpu = gpu_surfaces[item.surface];
-  const Surface& surface = mesh.surface(item.surface);
-  if (gpu.revision != mesh.surface_revision(item.surface)) {
-    // A surface uploaded before is being rebuilt: keep its buffers and stream the new contents.
-    const GLenum usage = gpu.vertex_array != 0 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
-    if (gpu.vertex_array == 0) {
-      glGenVertexArrays(1, &gpu.vertex_array);
-      glGenBuffers(1, &gpu.vertex_buffer);
-    }
-    glBindVertexArray(gpu.vertex_array);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertex_buffer);
-    const PackedVertices packed = pack_vertices(surface);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.bytes.size()), packed.bytes.data(), usage);
-    for (GLuint location = kPosition; location <= kCustom; ++location) glDisableVertexAttribArray(location);
-    const auto stride = static_cast<GLsizei>(packed.stride);
-    for (const PackedAttribute& a : packed.attributes) {
-      const auto location = static_cast<GLuint>(a.slot);
-      glEnableVertexAttribArray(location);
-      switch (a.format) {
-        case PackedAttribute::Format::Float:
-          glVertexAttribPointer(location, a.components, GL_FLOAT, GL_FALSE, stride, buffer_offset(a.offset));
-          break;
-        case PackedAttribute::Format::Normal10:
-          glVertexAttribPointer(location, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, buffer_offset(a.offset));
-          break;
-        case PackedAttribute::Format::UnsignedByte4:
-          glVertexAttribPointer(location, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, buffer_offset(a.offset));
-          break;
-      }
-    }
-    if (!surface.indices.empty()) {
-      if (gpu.index_buffer == 0) glGenBuffers(1, &gpu.index_buffer);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.index_buffer);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                   static_cast<GLsizeiptr>(surface.indices.size() * sizeof(std::uint32_t)),
-                   surface.indices.data(), usage);
-    }
-    gpu.revision = mesh.surface_revision(item.surface);
-    if (mesh.release_after_upload) mesh.release_arrays(item.surface);
+  GpuSurface& gpu = gpu_surfaces[index];
+  if (gpu.revision == mesh.surface_revision(index)) return;
+  const Surface& surface = mesh.surface(index);
+  // A surface uploaded before is being rebuilt: keep its buffers and stream the new contents.
+  const GLenum usage = gpu.vertex_array != 0 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+  if (gpu.vertex_array == 0) {
+    glGenVertexArrays(1, &gpu.vertex_array);
+    glGenBuffers(1, &gpu.vertex_buffer);
   }
+  glBindVertexArray(gpu.vertex_array);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vertex_buffer);
+  const PackedVertices packed = pack_vertices(surface);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.bytes.size()), packed.bytes.data(), usage);
+  for (GLuint location = kPosition; location <= kCustom; ++location) glDisableVertexAttribArray(location);
+  const auto stride = static_cast<GLsizei>(packed.stride);
+  for (const PackedAttribute& a : packed.attributes) {
+    const auto location = static_cast<GLuint>(a.slot);
+    glEnableVertexAttribArray(location);
+    switch (a.format) {
+      case PackedAttribute::Format::Float:
+        glVertexAttribPointer(location, a.components, GL_FLOAT, GL_FALSE, stride, buffer_offset(a.offset));
+        break;
+      case PackedAttribute::Format::Normal10:
+        glVertexAttribPointer(location, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, buffer_offset(a.offset));
+        break;
+      case PackedAttribute::Format::UnsignedByte4:
+        glVertexAttribPointer(location, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, buffer_offset(a.offset));
+        break;
+    }
+  }
+  if (!surface.indices.empty()) {
+    if (gpu.index_buffer == 0) glGenBuffers(1, &gpu.index_buffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.index_buffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(surface.indices.size() * sizeof(std::uint32_t)),
+                 surface.indices.data(), usage);
+  }
+  gpu.revision = mesh.surface_revision(index);
+  if (mesh.release_after_upload) mesh.release_arrays(index);
+}
+
+void Renderer::bind_geometry(const DrawItem& item) {
+  Mesh& mesh = *item.mesh;
+  upload_surface(mesh, item.surface);
+  const GpuSurface& gpu = mesh.gpu_surfaces()[item.surface];
   glBindVertexArray(gpu.vertex_array);
   // Attributes a surface lacks read these constants.
   glVertexAttrib3f(kNormal, 0.0f, 1.0f, 0.0f);
@@ -607,7 +616,6 @@ void Renderer::draw_items(const std::vector<const DrawItem*>& items, const Rende
       glBindTexture(GL_TEXTURE_2D,
                     material.albedo_texture ? material.albedo_texture->gl_handle() : white_texture_);
       program->set("u_albedo_texture", 0);
-      bind_material_textures(*program, material, kFirstMaterialUnit);
       apply_blend(material.blend);
       if (material.depth_test) {
         glEnable(GL_DEPTH_TEST);
@@ -616,6 +624,8 @@ void Renderer::draw_items(const std::vector<const DrawItem*>& items, const Rende
       }
       glDepthMask(material.depth_write ? GL_TRUE : GL_FALSE);
     }
+    // Also in the shadow pass, where a material's vertex code may read its textures.
+    bind_material_textures(*program, material, kFirstMaterialUnit);
     set_material_uniforms(*program, material);
     apply_cull(material.cull);
     bind_geometry(*item);
@@ -697,6 +707,12 @@ void Renderer::render(Node& root, const Camera3D& camera, int width, int height,
   if (width <= 0 || height <= 0) return;
   RenderList list;
   gather(root, list);
+  // Static meshes go up whole the first time they are in the scene, seen or not, so that none of
+  // them keeps its arrays on the CPU and turning the camera uploads nothing.
+  for (const DrawItem& item : list.draws) {
+    if (item.mesh->release_after_upload) upload_surface(*item.mesh, item.surface);
+  }
+  glBindVertexArray(0);
   static const Environment default_environment;
   const Environment& environment = list.environment != nullptr ? *list.environment : default_environment;
 

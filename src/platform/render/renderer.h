@@ -13,6 +13,7 @@
 namespace quarn {
 
 class Camera3D;
+class Mesh;
 class Node;
 
 struct RenderStats {
@@ -54,12 +55,14 @@ class Renderer {
   struct Targets;
   struct FrameView;
   void ensure_targets(int width, int height, int scaled_width, int scaled_height, bool post);
+  void ensure_shadow_map();
   void render_environment_cubemap(const Environment& environment);
   void render_shadows(const RenderList& list, const DirectionalLightItem& light, const FrameView& view);
   void draw_sky(const Environment& environment, const FrameView& view);
   void draw_items(const std::vector<const DrawItem*>& items, const RenderList& list, const FrameView& view,
                   bool shadow_pass);
   void set_frame_uniforms(ShaderProgram& program, const RenderList& list, const FrameView& view);
+  void upload_surface(Mesh& mesh, std::size_t index);
   void bind_geometry(const DrawItem& item);
   void apply_bloom(const Environment& environment, int width, int height);
   void draw_screen_pass();

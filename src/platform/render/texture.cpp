@@ -25,6 +25,7 @@ std::shared_ptr<Texture> Texture::from_float_rgba(int width, int height, std::ve
   texture->width_ = width;
   texture->height_ = height;
   texture->float_texels_ = std::move(texels);
+  texture->float_ = true;
   return texture;
 }
 
@@ -37,6 +38,7 @@ std::shared_ptr<Texture> Texture::from_rgb9e5(int width, int height, std::vector
   texture->width_ = width;
   texture->height_ = height;
   texture->rgb9e5_texels_ = std::move(texels);
+  texture->float_ = true;
   return texture;
 }
 
@@ -88,6 +90,7 @@ unsigned Texture::gl_handle() {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bytes_.data());
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     stale_ = false;
+    release_texels();
   }
   if (handle_ != 0) return handle_;
   stale_ = false;
@@ -110,7 +113,14 @@ unsigned Texture::gl_handle() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
   if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  release_texels();
   return handle_;
+}
+
+void Texture::release_texels() {
+  std::vector<std::uint8_t>().swap(bytes_);
+  std::vector<float>().swap(float_texels_);
+  std::vector<std::uint32_t>().swap(rgb9e5_texels_);
 }
 
 }  // namespace quarn

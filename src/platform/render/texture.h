@@ -10,7 +10,8 @@
 
 namespace quarn {
 
-// A 2D texture: 8-bit or float RGBA texels kept on the CPU, uploaded on first use by the renderer.
+// A 2D texture: 8-bit or float RGBA texels kept on the CPU until the renderer uploads them on first use;
+// the GPU copy is the only one from then on.
 class Texture {
  public:
   static std::shared_ptr<Texture> from_image(const RgbaImage& image);
@@ -27,7 +28,7 @@ class Texture {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  bool is_float() const { return !float_texels_.empty() || !rgb9e5_texels_.empty(); }
+  bool is_float() const { return float_; }
 
   // Settings read at upload. 8-bit colour images are sRGB-encoded and read back linear; masks,
   // normal maps and other data images must clear `srgb`.
@@ -36,7 +37,8 @@ class Texture {
   bool filter_linear = true;
   bool mipmaps = true;
 
-  // Replaces the texels of an 8-bit texture (damage maps rewritten during play); uploaded at next use.
+  // Replaces the texels of an 8-bit texture (damage maps rewritten during play); uploaded at next use,
+  // then freed again.
   // Refused (false) for a float texture or a different size.
   bool set_image(const RgbaImage& image);
 
@@ -45,12 +47,14 @@ class Texture {
 
  private:
   Texture() = default;
+  void release_texels();
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint8_t> bytes_;
   std::vector<float> float_texels_;
   std::vector<std::uint32_t> rgb9e5_texels_;
   unsigned handle_ = 0;
+  bool float_ = false;
   bool stale_ = false;
 };
 

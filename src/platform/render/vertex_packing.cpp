@@ -44,7 +44,10 @@ PackedVertices pack_vertices(const Surface& surface) {
   const bool byte_colors = all_in_unit_range(surface.colors);
   if (!surface.colors.empty()) add(VertexSlot::Color, 4, byte_colors ? Format::UnsignedByte4 : Format::Float);
   if (!surface.uv0.empty()) add(VertexSlot::Uv, 2, Format::Float);
-  if (!surface.uv2.empty()) add(VertexSlot::Uv2, 2, Format::Float);
+  // A second set that only codes a number in x (the baked props' building code) takes one float; the
+  // shader reads y as 0.
+  const bool uv2_x_only = std::all_of(surface.uv2.begin(), surface.uv2.end(), [](const glm::vec2& uv) { return uv.y == 0.0f; });
+  if (!surface.uv2.empty()) add(VertexSlot::Uv2, uv2_x_only ? 1 : 2, Format::Float);
   if (!surface.custom.empty()) add(VertexSlot::Custom, 4, Format::Float);
 
   const std::size_t count = surface.positions.size();
@@ -74,7 +77,7 @@ PackedVertices pack_vertices(const Surface& surface) {
           std::memcpy(out, &surface.uv0[v].x, 2 * sizeof(float));
           break;
         case VertexSlot::Uv2:
-          std::memcpy(out, &surface.uv2[v].x, 2 * sizeof(float));
+          std::memcpy(out, &surface.uv2[v].x, static_cast<std::size_t>(a.components) * sizeof(float));
           break;
         case VertexSlot::Custom:
           std::memcpy(out, &surface.custom[v].x, 4 * sizeof(float));

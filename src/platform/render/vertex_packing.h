@@ -27,8 +27,8 @@ struct PackedAttribute {
 
 // A surface's vertices as the GPU takes them, interleaved and compact: positions, texture coordinates
 // and custom data as floats, normals in one word, colours in four bytes when every channel lies in
-// 0..1 (else as floats, for emissive colours above 1). 36 bytes a vertex for a baked building shell
-// instead of 56.
+// 0..1 (else as floats, for emissive colours above 1), a second UV set whose y is always 0 as one
+// float. 36 bytes a vertex for a baked building shell instead of 56, 24 for a baked prop.
 struct PackedVertices {
   std::vector<std::uint8_t> bytes;
   std::size_t stride = 0;

@@ -209,18 +209,26 @@ TEST_F(RenderPipeline, RewrittenTexelsShowAtTheNextFrame) {
   EXPECT_FALSE(texture->set_image(RgbaImage(3, 2)));
 }
 
-// A mesh that gives up its arrays after upload draws the same, frame after frame, and in the shadow pass.
+// A mesh that gives up its arrays after upload draws the same, frame after frame, and in the shadow pass;
+// one out of view goes up (and gives them up) with the first frame too, and draws once turned to.
 TEST_F(RenderPipeline, AReleasedMeshKeepsDrawing) {
   FlatScene scene;
   scene.camera->look_at_from({0, 0, 5}, {0, 0, 0});
   MeshInstance3D* quad = scene.add_quad(flat({0.2f, 0.9f, 0.3f, 1.0f}));
   quad->mesh->release_after_upload = true;
+  MeshInstance3D* behind = scene.add_quad(flat({0.9f, 0.1f, 0.1f, 1.0f}), {0, 0, 40});
+  behind->rotation = {0, glm::radians(180.0f), 0};
+  behind->mesh->release_after_upload = true;
   const RgbaImage first = renderer_->render_to_image(*scene.root, *scene.camera, kSize, kSize);
   EXPECT_TRUE(quad->mesh->surface(0).positions.empty());
+  EXPECT_TRUE(behind->mesh->surface(0).positions.empty()) << "out of view, yet uploaded";
+  EXPECT_EQ(renderer_->stats().culled, 1);
   const RgbaImage second = renderer_->render_to_image(*scene.root, *scene.camera, kSize, kSize);
   EXPECT_GT(centre(second).g, 200);
   EXPECT_EQ(second.differing_fraction(first, 0), 0.0);
   EXPECT_EQ(renderer_->stats().triangles, 2u);
+  scene.camera->look_at_from({0, 0, 35}, {0, 0, 40});
+  EXPECT_GT(centre(renderer_->render_to_image(*scene.root, *scene.camera, kSize, kSize)).r, 200);
 }
 
 TEST_F(RenderPipeline, PanoramaSkyLoadsFromAnHdrFileAndTakesItsEnergy) {

@@ -49,6 +49,24 @@ TEST(VertexPacking, ShellVerticesTakeThirtySixBytesAndKeepTheirValues) {
   EXPECT_EQ(uv2.x, 131072.0f) << "building codes stay exact";
 }
 
+// The baked props code only their building in the second set: one float of it, kept exact.
+TEST(VertexPacking, PropVerticesKeepTheirBuildingCodeInOneFloat) {
+  Surface s;
+  s.positions = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+  s.normals.assign(3, {0, 1, 0});
+  s.colors.assign(3, {0.5f, 0.5f, 0.52f, 1.0f});
+  s.uv2 = {{75001.0f, 0}, {0, 0}, {42.0f, 0}};
+  const PackedVertices packed = pack_vertices(s);
+  EXPECT_EQ(packed.stride, 24u);
+  ASSERT_EQ(packed.attributes.size(), 4u);
+  EXPECT_EQ(packed.attributes[3].components, 1);
+  float code = 0;
+  std::memcpy(&code, packed.bytes.data() + packed.attributes[3].offset, sizeof(code));
+  EXPECT_EQ(code, 75001.0f);
+  s.uv2[1].y = 0.5f;
+  EXPECT_EQ(pack_vertices(s).stride, 28u) << "a set that uses y keeps both";
+}
+
 // Colours above 1 (emissive effects) or below 0 stay floats rather than clamp.
 TEST(VertexPacking, ColoursOutsideZeroToOneStayFloats) {
   Surface s;
