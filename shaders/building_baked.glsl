@@ -15,10 +15,8 @@ uniform float u_facade_bright;
 uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
 uniform float u_sun_glint;
-uniform float u_damage_on;
 uniform float u_normal_strength;
 uniform float u_quality;
-uniform sampler2D tDamage;
 uniform sampler2D tFacadeColor;
 uniform sampler2D tFacadeNormal;
 uniform sampler2D tFacadeOrm;
@@ -26,13 +24,7 @@ uniform sampler2D tFacadeOrm;
 //@include noise.glsl
 //@include building_common.glsl
 
-// The building's damage stage from its texel: 0 intact, 0.5 damaged, 1 destroyed.
-float baked_damage_stage(float code) {
-  if (u_damage_on < 0.5 || code < 0.5) return 0.0;
-  int i = int(code + 0.5) - 1;
-  if (i >= 512 * 256) return 0.0;
-  return texelFetch(tDamage, ivec2(i % 512, i / 512), 0).r;
-}
+//@include building_damage.glsl
 
 const vec2 ATLAS_TILES = vec2(5.0, 3.0);
 // The shells stand 2.5 m in the ground: storeys count from the street.
@@ -79,7 +71,7 @@ void baked_facade(inout Surface s, vec3 facade, int style, vec2 wall, float to_t
 void surface(inout Surface s) {
   float code = v_uv2.x;
   float fraction = v_uv2.y;
-  float stage = baked_damage_stage(code);
+  float stage = building_damage_stage(code);
   if (stage > 0.9) discard;
   int style = clamp(int(floor(v_color.a * 5.0)), 0, 4);
   vec3 base = building_linear(v_color.rgb) * u_facade_bright;
