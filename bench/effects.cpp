@@ -19,15 +19,10 @@
 #include "core/rng.h"
 #include "core/temporary_user_dir.h"
 #include "platform/gl_context.h"
-#include "platform/render/camera3d.h"
 #include "platform/render/renderer.h"
-#include "platform/tree.h"
-#include "shell/root.h"
-#include "sim/game.h"
 #include "sim/map_data.h"
 #include "sim/settings_file.h"
-#include "world/vfx.h"
-#include "world/world.h"
+#include "support/vfx_stage.h"
 
 namespace quarn {
 namespace {
@@ -45,36 +40,15 @@ const MapData* manhattan() {
 
 // The stress scene: a world with its sky and ground, the effects node bound to a battle on the map and
 // a root whose camera looks over the fighting.
-struct Stress {
-  ShellParts parts;
-  ScreenSettings screen;
-  std::unique_ptr<Root> root;
-  Game game;
-  Tree tree;
-  World* world = nullptr;
-  Vfx* vfx = nullptr;
-  Camera3D* camera = nullptr;
+struct Stress : VfxStage {
   Rng rng{20270101};
   int frame = 0;
   double cx = 0.0;
   double cz = 0.0;
 
-  explicit Stress(const MapData& map) {
-    (void)write_settings({{"art_fx", "full"}, {"map_time_manhattan", "night"}});
-    root = std::make_unique<Root>(parts, screen, StartOptions{});
-    camera = root->add_child(std::make_unique<Camera3D>("Camera"));
-    root->camera = camera;
-    game.map_data = &map;
-    tree.set_scene(std::make_unique<Node3D>("scene"));
-    auto made = std::make_unique<World>();
-    made->map_data = &map;
-    made->defer_build = true;
-    world = tree.current_scene()->add_child(std::move(made));
+  explicit Stress(const MapData& map) : VfxStage(map, 5) {
     world->build_step("environment");
     world->build_step("ground");
-    vfx = tree.current_scene()->add_child(std::make_unique<Vfx>());
-    vfx->seed(5);
-    vfx->setup(game, world, *root);
     cx = map.size_m * 0.5;
     cz = map.size_m * 0.5;
     const double g = vfx->pos_guard(cx, cz);
@@ -221,9 +195,9 @@ void save_strip(const std::filesystem::path& folder) {
 }  // namespace quarn
 
 int main(int argc, char** argv) {
-  const quarn::TemporaryUserDir user_dir;  // the default settings, never a player's
-  if (!user_dir.ok()) {
-    std::fprintf(stderr, "cannot create a temporary user folder\n");
+  const quarn::TemporaryUserDir user_dir;  // never a player's settings
+  if (!user_dir.ok() || !quarn::write_settings({{"art_fx", "full"}, {"map_time_manhattan", "night"}})) {
+    std::fprintf(stderr, "cannot write the settings in a temporary user folder\n");
     return 1;
   }
   benchmark::Initialize(&argc, argv);

@@ -2,14 +2,13 @@
 // style code in alpha, metres along the wall and up from the building's base (metres across a roof),
 // and the building code with the height fraction. Walls take the facade atlas, one tile per bay and
 // storey counted from the street: a shop front at street level, above it one of two storey designs
-// per building, in the style's column (5 styles by 3 rows); glass mirrors the sky and catches the sun, more so when wet; rooms light up at night.
+// per building, in the style's column (5 styles by 3 rows); glass mirrors the city (its reflection
+// image, else the sky) and catches the sun, more so when wet; rooms light up at night.
 // A damaged building (its damage texel) darkens with soot toward the top and loses its lit rooms; a
 // destroyed one is not drawn and casts no shadow, its ruin stands in its place. Colours come
 // sRGB-encoded.
-uniform float u_damage_on;
-uniform sampler2D tDamage;
-
-//@include baked_damage.glsl
+//@include building_damage.glsl
+//@include damage_shadow.glsl
 
 #ifndef VERTEX_STAGE
 uniform float u_window_glow;
@@ -30,6 +29,7 @@ uniform sampler2D tFacadeOrm;
 
 //@include noise.glsl
 //@include building_common.glsl
+//@include city_reflection.glsl
 
 const vec2 ATLAS_TILES = vec2(5.0, 3.0);
 // The shells stand 2.5 m in the ground: storeys count from the street.
@@ -76,7 +76,7 @@ void baked_facade(inout Surface s, vec3 facade, int style, vec2 wall, float to_t
 void surface(inout Surface s) {
   float code = v_uv2.x;
   float fraction = v_uv2.y;
-  float stage = baked_damage_stage(code);
+  float stage = building_damage_stage(code);
   if (stage > 0.9) discard;
   int style = clamp(int(floor(v_color.a * 5.0)), 0, 4);
   vec3 base = building_linear(v_color.rgb) * u_facade_bright;
@@ -98,13 +98,13 @@ void surface(inout Surface s) {
   s.albedo *= 1.0 - 0.28 * u_wetness;
   s.roughness = mix(s.roughness, 0.12, 0.55 * u_wetness);
   glass = max(glass, 0.35 * u_wetness * (1.0 - step(0.5, n.y)));
-  // Glass mirrors the sky (city reflections come with the reflection images) and glints in the sun.
+  // Glass mirrors the city's reflection image, else the sky, and glints in the sun.
   vec3 view = normalize(u_camera_position - v_world_position);
   vec3 mirrored = reflect(-view, s.normal);
   float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(n, view), 0.0), 5.0);
   vec3 sky = building_linear(mix(u_sky_horizon, u_sky_zenith, clamp(mirrored.y, 0.0, 1.0)));
   vec3 below = building_linear(u_reflect_col);
-  vec3 seen = mix(below, sky, smoothstep(-0.15, 0.1, mirrored.y));
+  vec3 seen = city_reflection(mirrored, mix(below, sky, smoothstep(-0.15, 0.1, mirrored.y)));
   s.emission += seen * glass * fresnel * (1.0 - 0.75 * u_night);
   float glint = pow(max(dot(mirrored, normalize(u_sun_dir)), 0.0), 220.0);
   s.emission += building_linear(u_sun_color) * u_sun_glint * glint * glass * 6.0;

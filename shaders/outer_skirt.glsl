@@ -20,7 +20,7 @@ uniform float u_wetness;
 
 vec3 skirt_linear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 
-// The map's images mirrored at its edges, so that coasts and rivers run on in their own shapes.
+// The map's ground image mirrored at its edges, so that its tones run on past them.
 vec2 skirt_mirror(vec2 uv) { return 1.0 - abs(mod(uv, 2.0) - 1.0); }
 
 void surface(inout Surface s) {
@@ -34,9 +34,11 @@ void surface(inout Surface s) {
   float out_dist = length(beyond);
   // Banks wander more, and blur, the further they run from the map.
   vec2 wander = (vec2(noise_value(world / 1400.0), noise_value(world.yx / 1400.0)) - 0.5) * min(out_dist, 6000.0) * 0.3;
-  vec2 mirrored = skirt_mirror(v_uv + wander / u_size);
+  // The water at the nearest edge point runs straight out, so the land beyond an edge stays land, as the
+  // distant blocks standing on it expect.
+  vec2 at_edge = clamp(v_uv + wander / u_size, 0.0, 1.0);
   float blur = clamp(log2(1.0 + out_dist / 400.0), 0.0, 5.0);
-  float water = smoothstep(0.35, 0.65, textureLod(tMask, mirrored, blur).r);
+  float water = smoothstep(0.35, 0.65, textureLod(tMask, at_edge, blur).r);
   vec3 edge_ground = textureLod(tGround, skirt_mirror(v_uv), 3.0).rgb;
 
   // Fields and suburbs: patches of dark and light land on a coarse grid of plots, in the tone of the

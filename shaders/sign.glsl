@@ -4,21 +4,13 @@
 // building's signs flicker out and scorch, a destroyed one's vanish.
 uniform float u_night;
 uniform float u_emissive;
-uniform float u_damage_on;
-uniform sampler2D tDamage;
 
 //@include noise.glsl
-
-float sign_damage_stage(float code) {
-  if (u_damage_on < 0.5 || code < 0.5) return 0.0;
-  int i = int(code + 0.5) - 1;
-  if (i >= 512 * 256) return 0.0;
-  return texelFetch(tDamage, ivec2(i % 512, i / 512), 0).r;
-}
+//@include building_damage.glsl
 
 void surface(inout Surface s) {
   float code = v_instance_custom.x;
-  float stage = sign_damage_stage(code);
+  float stage = building_damage_stage(code);
   if (stage > 0.9) discard;
   vec3 color = pow(max(v_instance_color.rgb, vec3(0.0)), vec3(2.2));
   vec2 uv = v_uv;

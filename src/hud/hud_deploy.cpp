@@ -15,6 +15,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/vbox.h"
+#include "sim/deck.h"
 #include "sim/fort_def.h"
 #include "sim/game.h"
 #include "sim/map_data.h"
@@ -161,7 +162,7 @@ void Hud::_rebuild_deploy_list() {
       row->pressed.connect(this, [this, key] { _on_fort_pressed(key); });
     }
   }
-  for (const CategoryName& category : CAT_ORDER) {
+  for (const DeckCategory& category : CATS) {
     const std::vector<DeckCard>& cards = deck.cards(category.id);
     const bool any = std::any_of(cards.begin(), cards.end(), [this](const DeckCard& card) {
       return map_data->unit_type(card.id) != nullptr;

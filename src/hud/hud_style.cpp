@@ -4,6 +4,7 @@
 #include "hud/hud_palette.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
+#include "shell/boot_palette.h"
 
 namespace quarn {
 
@@ -45,26 +46,15 @@ const ButtonLook& active_look() {
 }  // namespace
 
 StyleBox Hud::_panel_style() {
-  StyleBox style;
-  style.bg_color = C_BG;
-  style.border_color = C_GOLD_DIM.with_alpha(0.85f);
-  style.border_width = 1.0f;
-  style.corner_radius = 6.0f;
+  StyleBox style = boot_box(C_BG, C_GOLD_DIM.with_alpha(0.85f), 1.0f, 6.0f, 12.0f, 10.0f);
   style.shadow_color = {0.0f, 0.0f, 0.0f, 0.35f};
   style.shadow_size = 6.0f;
   style.shadow_offset = {0.0f, 2.0f};
-  style.set_margins(12.0f, 10.0f);
   return style;
 }
 
 StyleBox Hud::_btn_style(Color background, Color border, float border_width) {
-  StyleBox style;
-  style.bg_color = background;
-  style.border_color = border;
-  style.border_width = border_width;
-  style.corner_radius = 4.0f;
-  style.set_margins(10.0f, 5.0f);
-  return style;
+  return boot_box(background, border, border_width, 4.0f, 10.0f, 5.0f);
 }
 
 std::unique_ptr<Label> Hud::_mk_label(std::string text, int size, Color color) const {

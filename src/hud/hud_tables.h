@@ -26,19 +26,6 @@ std::string_view kind_tag(std::string_view kind);
 inline constexpr std::array<std::string_view, 3> RANK_NAMES{"新兵", "老兵", "精锐"};
 std::string_view rank_name(int rank);
 
-struct CategoryName {
-  std::string_view id;
-  std::string_view name;
-};
-// The deck categories in the deploy list's order, with their headings.
-inline constexpr std::array<CategoryName, 6> CAT_ORDER{{
-    {"recon", "侦察"},
-    {"inf", "步兵"},
-    {"veh", "载具"},
-    {"sup", "支援"},
-    {"air", "航空"},
-    {"plane", "空军"},
-}};
 
 struct AbilityName {
   std::string_view key;

@@ -96,6 +96,8 @@ class Menu : public ShellMenu {
   // ---- Widget functions (menu_style.cpp).
   static StyleBox _panel_style(float alpha = 0.9f);
   static StyleBox _btn_style(Color bg, Color border, float width = 1.0f);
+  // The primary look's idle box: dark gold under a 2 px gold edge.
+  static StyleBox _primary_style();
   void _style_button(Button& button, glm::vec2 size = {140.0f, 44.0f}, int font_size = 17) const;
   std::unique_ptr<Label> _mk_label(std::string text, int font_size, Color color) const;
   std::unique_ptr<Button> _mk_button(std::string text, glm::vec2 size, int font_size, std::function<void()> action);

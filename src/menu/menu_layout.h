@@ -4,8 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ui/center.h"
 #include "platform/ui/color_rect.h"
 #include "platform/ui/control.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/vbox.h"
 #include "shell/ui_motion.h"
 
 namespace quarn {
@@ -22,6 +25,24 @@ T* add_passing(Control& parent, std::unique_ptr<T> child) {
 inline void add_divider(Control& column) {
   auto* rule = add_passing(column, std::make_unique<ColorRect>(C_GOLD_DIM.with_alpha(0.45f), "Divider"));
   rule->set_custom_minimum_size({0.0f, 1.0f});
+}
+
+// A card in the middle of a full-screen layer, holding a column of 12 px rows; the nodes are named
+// `<name>Centre`, `<name>Card` and `<name>Column`.
+struct CentredCard {
+  Panel* card;
+  VBox* column;
+};
+
+inline CentredCard add_centred_card(Control& layer, std::string_view name, const StyleBox& style) {
+  const std::string prefix(name);
+  auto* centre = add_passing(layer, std::make_unique<Center>(prefix + "Centre"));
+  centre->set_anchors_preset(AnchorPreset::full_rect);
+  auto* card = centre->add_child(std::make_unique<Panel>(prefix + "Card"));
+  card->set_style(style);
+  auto* column = add_passing(*card, std::make_unique<VBox>(prefix + "Column"));
+  column->set_separation(12.0f);
+  return {card, column};
 }
 
 inline void add_gap(Control& column, float height, bool flexible = false) {

@@ -11,7 +11,6 @@
 #include "menu/menu_layout.h"
 #include "menu/menu_root.h"
 #include "platform/tree.h"
-#include "platform/ui/center.h"
 #include "platform/ui/color_rect.h"
 #include "platform/ui/custom_draw.h"
 #include "platform/ui/hbox.h"
@@ -295,15 +294,8 @@ void Menu::_open_mode_select() {
   auto* overlay = add_child(std::make_unique<ColorRect>(OVERLAY_DIM, "ModeOverlay"));
   overlay->set_anchors_preset(AnchorPreset::full_rect);
   mode_overlay = overlay;
-  auto* centre = add_passing(*overlay, std::make_unique<Center>("ModeCentre"));
-  centre->set_anchors_preset(AnchorPreset::full_rect);
-  auto* card = centre->add_child(std::make_unique<Panel>("ModeCard"));
-  StyleBox style = _panel_style(0.97f);
-  style.margin_left = style.margin_right = 34.0f;
-  style.margin_top = style.margin_bottom = 26.0f;
-  card->set_style(style);
-  auto* column = add_passing(*card, std::make_unique<VBox>("ModeColumn"));
-  column->set_separation(12.0f);
+  const auto [card, column] =
+      add_centred_card(*overlay, "Mode", _panel_style(0.97f).set_margins(34.0f, 26.0f));
   const float width = 560.0f;
   Label* caption = column->add_child(_mk_label("S E L E C T   M O D E", 12, C_GOLD_DIM));
   caption->set_align(HAlign::center);

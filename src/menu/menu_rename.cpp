@@ -7,13 +7,10 @@
 #include "menu/menu.h"
 #include "menu/menu_layout.h"
 #include "platform/tree.h"
-#include "platform/ui/center.h"
 #include "platform/ui/color_rect.h"
 #include "platform/ui/hbox.h"
 #include "platform/ui/label.h"
 #include "platform/ui/line_edit.h"
-#include "platform/ui/panel.h"
-#include "platform/ui/vbox.h"
 #include "shell/boot_palette.h"
 #include "shell/ui_motion.h"
 #include "sim/deck_presets.h"
@@ -38,15 +35,8 @@ void Menu::show_rename_preset_dialog(const std::string& side, int idx, std::func
   layer->set_anchors_preset(AnchorPreset::full_rect);
   layer->set_mouse_filter(MouseFilter::Stop);
   rename_modal = layer;
-  auto* centre = add_passing(*layer, std::make_unique<Center>("RenameCentre"));
-  centre->set_anchors_preset(AnchorPreset::full_rect);
-  auto* panel = centre->add_child(std::make_unique<Panel>("RenamePanel"));
-  StyleBox style = _panel_style(0.97f);
-  style.margin_left = style.margin_right = 30.0f;
-  style.margin_top = style.margin_bottom = 24.0f;
-  panel->set_style(style);
-  auto* column = add_passing(*panel, std::make_unique<VBox>("RenameColumn"));
-  column->set_separation(12.0f);
+  const auto [panel, column] =
+      add_centred_card(*layer, "Rename", _panel_style(0.97f).set_margins(30.0f, 24.0f));
   Label* title = column->add_child(_mk_label("重 命 名 卡 组 预 设", 24, C_GOLD));
   title->set_align(HAlign::center);
   Label* which =

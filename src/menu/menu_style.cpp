@@ -27,26 +27,14 @@ const Color CHOSEN_BG{0.1f, 0.09f, 0.05f, 0.95f};
 }  // namespace
 
 StyleBox Menu::_panel_style(float alpha) {
-  StyleBox style;
-  style.bg_color = PANEL_FILL.with_alpha(alpha);
-  style.border_color = C_GOLD_DIM;
-  style.border_width = 1.0f;
-  style.corner_radius = 6.0f;
-  style.margin_left = style.margin_right = 16.0f;
-  style.margin_top = style.margin_bottom = 12.0f;
-  return style;
+  return boot_box(PANEL_FILL.with_alpha(alpha), C_GOLD_DIM, 1.0f, 6.0f, 16.0f, 12.0f);
 }
 
 StyleBox Menu::_btn_style(Color bg, Color border, float width) {
-  StyleBox style;
-  style.bg_color = bg;
-  style.border_color = border;
-  style.border_width = width;
-  style.corner_radius = 5.0f;
-  style.margin_left = style.margin_right = 12.0f;
-  style.margin_top = style.margin_bottom = 6.0f;
-  return style;
+  return boot_box(bg, border, width, 5.0f, 12.0f, 6.0f);
 }
+
+StyleBox Menu::_primary_style() { return _btn_style(PRIMARY_BG, C_GOLD, 2.0f); }
 
 void Menu::_style_button(Button& button, glm::vec2 size, int font_size) const {
   ButtonLook look;
@@ -74,7 +62,7 @@ void Menu::_make_primary(Button& button) {
 void Menu::_make_primary_idle(Button& button) {
   ButtonLook look = button.look();
   look.text_normal = C_GOLD_BRIGHT;
-  look.normal = _btn_style(PRIMARY_BG, C_GOLD, 2.0f);
+  look.normal = _primary_style();
   button.set_look(look);
 }
 

@@ -38,7 +38,6 @@ const Color TEXT_SHADOW{0.0f, 0.0f, 0.0f, 0.85f};
 const Color NEWS_BAND{0.02f, 0.025f, 0.03f, 0.82f};
 const Color NEWS_LIVE = Color::hex("#b3262e");
 const Color NEWS_INK = Color::hex("#f4f1e8");
-const Color CARD_CHOSEN_BG{0.13f, 0.11f, 0.055f, 0.96f};
 const Color CARD_IDLE_BG{0.04f, 0.045f, 0.055f, 0.94f};
 const Color FAILURE_RED{0xff / 255.0f, 0x5a / 255.0f, 0x5a / 255.0f, 1.0f};
 constexpr float TOP_BAR_H = 96.0f;
@@ -51,6 +50,11 @@ constexpr std::string_view STATE_IDLE = "点击旗帜选择";
 constexpr std::string_view PREP_NOTE =
     "进入战场后将直接开始部署阶段；可在左上「部署」面板增派/部署单位，或先查看战场与卡组。";
 constexpr std::string_view PREP_FAILURE = "无法保存所选卡组预设（卡组文件写入失败），请重试或检查存储空间。";
+
+// A preset card's box: the primary box once chosen.
+StyleBox card_box(bool chosen) {
+  return chosen ? Menu::_primary_style() : Menu::_btn_style(CARD_IDLE_BG, C_GOLD_DIM.with_alpha(0.5f), 1.0f);
+}
 
 Control* full_layer(Control& parent, const char* name) {
   auto* layer = add_passing(parent, std::make_unique<Control>(name));
@@ -534,7 +538,7 @@ void PrematchScreen::_add_preset_card(Control& row, int idx) {
   // 280 wide rather than 350, so that three cards beside the side panel fit the 1280 px wide screen.
   Button* card = row.add_child(_mk_button("", {280.0f, 272.0f}, 16, [this, idx] { _press_card(idx); }));
   ButtonLook look = card->look();
-  look.normal = Menu::_btn_style(CARD_IDLE_BG, C_GOLD_DIM.with_alpha(0.5f), 1.0f);
+  look.normal = card_box(false);
   card->set_look(look);
   auto* lines = add_passing(*card, std::make_unique<VBox>("CardLines"));
   lines->set_anchors_preset(AnchorPreset::full_rect);
@@ -559,8 +563,7 @@ void PrematchScreen::_mark_cards() {
     const PresetSummary& summary = summaries[idx];
     const bool chosen = static_cast<int>(idx) == preset_idx;
     ButtonLook look = card->look();
-    look.normal = chosen ? Menu::_btn_style(CARD_CHOSEN_BG, C_GOLD, 2.0f)
-                         : Menu::_btn_style(CARD_IDLE_BG, C_GOLD_DIM.with_alpha(0.5f), 1.0f);
+    look.normal = card_box(chosen);
     if (chosen) {
       look.normal.shadow_color = C_GOLD.with_alpha(0.25f);
       look.normal.shadow_size = 12.0f;

@@ -10,6 +10,7 @@
 #include "platform/ui/line_edit.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/vbox.h"
+#include "shell/boot_palette.h"
 #include "shell/ui_motion.h"
 
 namespace quarn {
@@ -88,14 +89,7 @@ std::unique_ptr<Label> OnlineUi::_lbl(std::string text, int font_size, Color col
 }
 
 StyleBox OnlineUi::_panel_style(float fill_alpha, Color border, float border_width, float corner_radius) {
-  StyleBox style;
-  style.bg_color = C_PANEL.with_alpha(fill_alpha);
-  style.border_color = border;
-  style.border_width = border_width;
-  style.corner_radius = corner_radius;
-  style.margin_left = style.margin_right = 14.0f;
-  style.margin_top = style.margin_bottom = 10.0f;
-  return style;
+  return boot_box(C_PANEL.with_alpha(fill_alpha), border, border_width, corner_radius, 14.0f, 10.0f);
 }
 
 std::unique_ptr<Panel> OnlineUi::_panel(float fill_alpha, Color border) {
@@ -143,12 +137,7 @@ std::unique_ptr<LineEdit> OnlineUi::_edit(const std::string& key, std::string pl
   edit->set_secret(secret);
   edit->set_placeholder(std::move(placeholder));
   edit->set_colors(C_TEXT, C_DIM);
-  StyleBox normal;
-  normal.bg_color = EDIT_FILL;
-  normal.border_color = kPanelBorder;
-  normal.border_width = 1.0f;
-  normal.corner_radius = 4.0f;
-  normal.set_margins(10.0f, 6.0f);
+  const StyleBox normal = boot_box(EDIT_FILL, kPanelBorder, 1.0f, 4.0f, 10.0f, 6.0f);
   StyleBox focused = normal;
   focused.border_color = C_GOLD;
   edit->set_styles(normal, focused);

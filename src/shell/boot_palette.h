@@ -6,11 +6,11 @@
 
 namespace quarn {
 
-// The boot screens' text colours beside the interface gold (C_GOLD, C_GOLD_DIM, C_GOLD_BRIGHT).
+// The interface's text colours beside its gold (C_GOLD, C_GOLD_DIM, C_GOLD_BRIGHT).
 inline constexpr Color C_TEXT{0xe8 / 255.0f, 0xe6 / 255.0f, 0xdf / 255.0f, 1.0f};
 inline constexpr Color C_DIM{0x8b / 255.0f, 0x87 / 255.0f, 0x78 / 255.0f, 1.0f};
 
-// A rounded box with a border, as the boot screens' buttons, pills and cards use it.
+// A rounded box with a border, as every screen's buttons, panels, pills and cards use it.
 inline StyleBox boot_box(Color fill, Color border, float border_width, float radius, float margin_x,
                          float margin_y) {
   StyleBox style;

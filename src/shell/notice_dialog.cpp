@@ -5,6 +5,7 @@
 #include "platform/ui/color_rect.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/vbox.h"
+#include "shell/boot_palette.h"
 
 namespace quarn {
 
@@ -13,15 +14,7 @@ namespace {
 const Color GOLD = Color::hex("#c9a227");
 const Color BRIGHT_GOLD = Color::hex("#ffd978");
 
-StyleBox box(Color fill, Color border) {
-  StyleBox style;
-  style.bg_color = fill;
-  style.border_color = border;
-  style.border_width = 1.0f;
-  style.corner_radius = 4.0f;
-  style.set_margins(18.0f, 8.0f);
-  return style;
-}
+StyleBox box(Color fill, Color border) { return boot_box(fill, border, 1.0f, 4.0f, 18.0f, 8.0f); }
 
 ButtonLook primary_look() {
   ButtonLook look = ButtonLook::plain();
@@ -54,13 +47,7 @@ NoticeDialog::NoticeDialog(float width, float spacing) : Control("NoticeDialog")
   center->set_anchors_and_offsets_preset(AnchorPreset::full_rect);
   center->set_mouse_filter(MouseFilter::Ignore);
   auto* card = center->add_child(std::make_unique<Panel>("Card"));
-  StyleBox style;
-  style.bg_color = {0.035f, 0.04f, 0.048f, 0.97f};
-  style.border_color = GOLD;
-  style.border_width = 1.0f;
-  style.corner_radius = 5.0f;
-  style.set_margins(22.0f, 18.0f);
-  card->set_style(style);
+  card->set_style(boot_box({0.035f, 0.04f, 0.048f, 0.97f}, GOLD, 1.0f, 5.0f, 22.0f, 18.0f));
   card->set_custom_minimum_size({width, 0.0f});
   column_ = card->add_child(std::make_unique<VBox>("Column"));
   column_->set_separation(spacing);

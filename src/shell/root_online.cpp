@@ -11,6 +11,7 @@
 #include "platform/ui/canvas_layer.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
+#include "shell/boot_palette.h"
 #include "shell/root.h"
 #include "shell/sound_node.h"
 #include "sim/game.h"
@@ -309,14 +310,8 @@ void Root::_ensure_online_status_panel() {
   auto* panel = ui_layer->add_child(std::make_unique<Panel>("OnlineStatus"));
   panel->set_anchors(0.5f, 0.0f, 0.5f, 0.0f);
   panel->set_offsets(-235.0f, 6.0f, 235.0f, 38.0f);
-  StyleBox style;
-  style.bg_color = {0.02f, 0.024f, 0.03f, 0.8f};
-  style.border_color = {0.79f, 0.635f, 0.153f, 0.65f};
-  style.border_width = 1.0f;
-  style.corner_radius = 4.0f;
-  style.margin_left = style.margin_right = 14.0f;
-  style.margin_top = style.margin_bottom = 4.0f;
-  panel->set_style(style);
+  panel->set_style(
+      boot_box({0.02f, 0.024f, 0.03f, 0.8f}, {0.79f, 0.635f, 0.153f, 0.65f}, 1.0f, 4.0f, 14.0f, 4.0f));
   panel->set_mouse_filter(MouseFilter::Ignore);
   auto* label = panel->add_child(std::make_unique<Label>("", "OnlineStatusLabel"));
   label->set_font_size(14);

@@ -159,7 +159,11 @@ void World::_apply_reflection_uniforms(Material& m) {
   std::shared_ptr<Texture> reflection;
   if (style_.number("fx_refl") > 0.5 && std::filesystem::exists(image, ec))
     reflection = _texture(image, true);
-  if (reflection) m.set_texture("tCityRefl", reflection);
+  if (reflection) {
+    // The panorama's top row looks straight up, its bottom row straight down: no wrapping between them.
+    reflection->repeat = false;
+    m.set_texture("tCityRefl", reflection);
+  }
   m.set_uniform("u_use_city_refl", reflection ? 1.0f : 0.0f);
   const double night = style_.number("night");
   m.set_uniform("u_sun_dir", _sun_light_dir());

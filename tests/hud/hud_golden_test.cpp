@@ -52,21 +52,12 @@ class HudGolden : public HudTest {
   // The whole screen once every motion is over; skipped without offscreen GL.
   std::optional<RgbaImage> picture() {
     ui.run_for(0.8);
-    std::string error;
-    auto image = testing_ui::render_ui(*ui.tree.root(), {1280, 720}, &error);
-    if (!image) ADD_FAILURE() << "no picture: " << error;
-    return image;
-  }
-  bool has_gl() {
-    std::string error;
-    if (GlContext::create_offscreen(8, 8, &error)) return true;
-    GTEST_LOG_(INFO) << "no offscreen GL: " << error;
-    return false;
+    return testing_ui::screen_picture(*ui.tree.root());
   }
 };
 
 TEST_F(HudGolden, ADefendersDeployPanel) {
-  if (!has_gl()) GTEST_SKIP() << "no offscreen GL";
+  if (!testing_ui::has_offscreen_gl()) GTEST_SKIP() << "no offscreen GL";
   ui.add_screen(battlefield_backdrop());
   battle("ru");
   game.war_points = 735.0;
@@ -79,7 +70,7 @@ TEST_F(HudGolden, ADefendersDeployPanel) {
 }
 
 TEST_F(HudGolden, TheEndOverlayOverThePauseOverlay) {
-  if (!has_gl()) GTEST_SKIP() << "no offscreen GL";
+  if (!testing_ui::has_offscreen_gl()) GTEST_SKIP() << "no offscreen GL";
   ui.add_screen(battlefield_backdrop());
   start("us");
   auto fire = std::make_unique<StubFireSupport>();
@@ -116,7 +107,7 @@ TEST_F(HudGolden, TheEndOverlayOverThePauseOverlay) {
 }
 
 TEST_F(HudGolden, ABatterysDetailViewBesideADangerClosePlot) {
-  if (!has_gl()) GTEST_SKIP() << "no offscreen GL";
+  if (!testing_ui::has_offscreen_gl()) GTEST_SKIP() << "no offscreen GL";
   ui.add_screen(battlefield_backdrop());
   battle("us");
   game.start_fight();
@@ -136,7 +127,7 @@ TEST_F(HudGolden, ABatterysDetailViewBesideADangerClosePlot) {
 }
 
 TEST_F(HudGolden, AnEwVehiclesReadoutAndRows) {
-  if (!has_gl()) GTEST_SKIP() << "no offscreen GL";
+  if (!testing_ui::has_offscreen_gl()) GTEST_SKIP() << "no offscreen GL";
   ui.add_screen(battlefield_backdrop());
   battle("us");
   game.start_fight();
@@ -167,7 +158,7 @@ std::unique_ptr<CustomDraw> plain_backdrop() {
 }
 
 TEST_F(HudGolden, ABattleFrameOverTheBattlefield) {
-  if (!has_gl()) GTEST_SKIP() << "no offscreen GL";
+  if (!testing_ui::has_offscreen_gl()) GTEST_SKIP() << "no offscreen GL";
   ui.add_screen(plain_backdrop());
   constexpr double PX = 10000.0;
   constexpr double PZ = 11000.0;

@@ -4,7 +4,6 @@
 
 #include "online_ui_fixture.h"
 #include "platform/os.h"
-#include "platform/gl_context.h"
 #include "support/golden_image.h"
 
 namespace quarn::testing_online {
@@ -31,22 +30,11 @@ class OnlineUiGolden : public OnlineUiTest {
     ui.show();
     return ui;
   }
-  std::optional<RgbaImage> picture() {
-    std::string error;
-    auto image = testing_ui::render_ui(*tree_->root(), {1280, 720}, &error);
-    if (!image) ADD_FAILURE() << "no picture: " << error;
-    return image;
-  }
-  bool has_gl() {
-    std::string error;
-    if (GlContext::create_offscreen(8, 8, &error)) return true;
-    GTEST_LOG_(INFO) << "no offscreen GL: " << error;
-    return false;
-  }
+  std::optional<RgbaImage> picture() { return testing_ui::screen_picture(*tree_->root()); }
 };
 
 TEST_F(OnlineUiGolden, LoginCard) {
-  if (!has_gl()) GTEST_SKIP() << "no offscreen GL";
+  if (!testing_ui::has_offscreen_gl()) GTEST_SKIP() << "no offscreen GL";
   OnlineUi& ui = offline_overlay();
   ui.open("");
   ui.fields["enter_acc"] = "commander_7";
@@ -58,7 +46,7 @@ TEST_F(OnlineUiGolden, LoginCard) {
 }
 
 TEST_F(OnlineUiGolden, LobbyWithSocialPanel) {
-  if (!has_gl()) GTEST_SKIP() << "no offscreen GL";
+  if (!testing_ui::has_offscreen_gl()) GTEST_SKIP() << "no offscreen GL";
   OnlineUi& ui = offline_overlay();
   ui.net->user = UserProfile(Json{{"id", 1},
                                   {"uid", "100001"},
@@ -91,7 +79,7 @@ TEST_F(OnlineUiGolden, LobbyWithSocialPanel) {
 }
 
 TEST_F(OnlineUiGolden, DraftOnThePlayersTurn) {
-  if (!has_gl()) GTEST_SKIP() << "no offscreen GL";
+  if (!testing_ui::has_offscreen_gl()) GTEST_SKIP() << "no offscreen GL";
   OnlineUi& ui = signed_in_overlay();
   const auto now = static_cast<double>(unix_time_msec());
   ui.net->ws_message.emit({{"t", "draft_state"},
@@ -111,7 +99,7 @@ TEST_F(OnlineUiGolden, DraftOnThePlayersTurn) {
 }
 
 TEST_F(OnlineUiGolden, RoomOfAnOwnerWithTwoSeatsTaken) {
-  if (!has_gl()) GTEST_SKIP() << "no offscreen GL";
+  if (!testing_ui::has_offscreen_gl()) GTEST_SKIP() << "no offscreen GL";
   OnlineUi& ui = signed_in_overlay();
   ui.friends_data["friends"] = Json::array(
       {{{"id", 1}, {"user", {{"id", 2}, {"uid", "100002"}, {"display_name", "鲍勃"}, {"online", true}}}},

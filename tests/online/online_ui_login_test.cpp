@@ -38,8 +38,9 @@ TEST_F(OnlineUiLoginTest, ANewNameRegistersAKnownOneLogsInAndAWrongPasswordShows
   EXPECT_EQ(*parse_json(enter->body), (Json{{"account", "ann"}, {"password", "pw 1234"}}));
 
   ASSERT_TRUE(click(ui, "退出登录"));
-  ASSERT_TRUE(step_until([&] { return ui.mode == OverlayMode::login; }));
-  EXPECT_EQ(ui.toast_text(), "已退出登录");
+  // The session ends first (the overlay turns to the login at once), the logout's own reply a frame later.
+  ASSERT_TRUE(step_until([&] { return ui.mode == OverlayMode::login && ui.toast_text() == "已退出登录"; }))
+      << ui.toast_text();
   ASSERT_TRUE(log_in(ui, "ann", "wrong-pw"));
   EXPECT_EQ(ui.mode, OverlayMode::login);
   EXPECT_EQ(ui.toast_text(), "账号或密码错误");

@@ -38,6 +38,22 @@ inline std::optional<RgbaImage> render_ui(Node& root, glm::ivec2 size, std::stri
   return image;
 }
 
+// The 1280 x 720 screen under `root` as a picture; a test failure where it cannot be drawn.
+inline std::optional<RgbaImage> screen_picture(Node& root) {
+  std::string error;
+  auto image = render_ui(root, {1280, 720}, &error);
+  if (!image) ADD_FAILURE() << "no picture: " << error;
+  return image;
+}
+
+// Whether the machine can make an offscreen GL context; the reason in the log where it cannot.
+inline bool has_offscreen_gl() {
+  std::string error;
+  if (GlContext::create_offscreen(8, 8, &error)) return true;
+  GTEST_LOG_(INFO) << "no offscreen GL: " << error;
+  return false;
+}
+
 // Compares a picture with its golden image `golden` (a path under the source tree) and leaves this run's
 // picture as `name`.png in `out_dir` for a person to look at. QUARN_UPDATE_GOLDEN=1 rewrites the golden.
 inline ::testing::AssertionResult matches_golden(const RgbaImage& image, const std::filesystem::path& golden,

@@ -1,20 +1,16 @@
 // The map files are generated at build time; a fresh run of the generator must give the same bytes.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <vector>
 
-#include "core/files.h"
+#include "generator_run.h"
 
 namespace quarn {
 namespace {
 
-namespace fs = std::filesystem;
-
-const char* const GENERATED_FILES[] = {
+const std::vector<std::string> GENERATED_FILES = {
     "data/map.json",
     "data/roads.json",
     "assets/ground.jpg",
@@ -36,25 +32,12 @@ const char* const GENERATED_FILES[] = {
 };
 
 TEST(MapgenTest, FreshRunEqualsTheBuildsFilesByteForByte) {
-  const fs::path out = fs::temp_directory_path() / ("quarn_mapgen_" + std::to_string(::getpid()));
-  fs::remove_all(out);
-  const std::string command = std::string("\"") + QUARN_MAPGEN_PATH + "\" \"" + out.string() + "\" \"" +
-                              QUARN_TEST_SOURCE_DIR + "/data/cities\" > /dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  for (const char* file : GENERATED_FILES) {
-    SCOPED_TRACE(file);
-    const auto fresh = read_file(out / file);
-    const auto built = read_file(data_dir() / file);
-    ASSERT_TRUE(fresh && built);
-    EXPECT_FALSE(fresh->empty());
-    EXPECT_TRUE(*fresh == *built) << "sizes " << fresh->size() << " and " << built->size();
-  }
-  fs::remove_all(out);
+  expect_fresh_run_equals_build(
+      QUARN_MAPGEN_PATH, std::string("\"") + QUARN_TEST_SOURCE_DIR + "/data/cities\"", GENERATED_FILES);
 }
 
 TEST(MapgenTest, RefusesAMissingArgument) {
-  const std::string command = std::string("\"") + QUARN_MAPGEN_PATH + "\" > /dev/null 2>&1";
-  EXPECT_NE(std::system(command.c_str()), 0);
+  expect_refuses_no_arguments(QUARN_MAPGEN_PATH);
 }
 
 }  // namespace

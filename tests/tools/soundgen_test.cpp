@@ -2,21 +2,18 @@
 // generator writes the same bytes.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "core/files.h"
+#include "generator_run.h"
 #include "platform/audio/audio_stream.h"
 
 namespace quarn {
 namespace {
-
-namespace fs = std::filesystem;
 
 const char* const EFFECTS[] = {
     "ui_click",       "ui_ok",       "radio",     "boom_big",   "boom_mid", "boom_low",
@@ -107,30 +104,15 @@ TEST(SoundgenTest, LoopsJoinTheirEndToTheirStartAndTheMusicLayersShareOneLength)
 }
 
 TEST(SoundgenTest, FreshRunEqualsTheBuildsFilesByteForByte) {
-  const fs::path out = fs::temp_directory_path() / ("quarn_soundgen_" + std::to_string(::getpid()));
-  fs::remove_all(out);
-  const std::string command =
-      std::string("\"") + QUARN_SOUNDGEN_PATH + "\" \"" + out.string() + "\" > /dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
   std::vector<std::string> files;
   for (const char* name : EFFECTS) files.push_back(effect_path(name));
   for (const char* name : MUSIC) files.push_back(loop_path(name));
   for (const char* name : AMBIENCES) files.push_back(loop_path(name));
   EXPECT_EQ(files.size(), 29u);
-  for (const std::string& file : files) {
-    SCOPED_TRACE(file);
-    const auto fresh = read_file(out / file);
-    const auto built = read_file(data_dir() / file);
-    ASSERT_TRUE(fresh && built);
-    EXPECT_TRUE(*fresh == *built) << "sizes " << fresh->size() << " and " << built->size();
-  }
-  fs::remove_all(out);
+  expect_fresh_run_equals_build(QUARN_SOUNDGEN_PATH, "", files);
 }
 
-TEST(SoundgenTest, RefusesAMissingArgument) {
-  const std::string command = std::string("\"") + QUARN_SOUNDGEN_PATH + "\" > /dev/null 2>&1";
-  EXPECT_NE(std::system(command.c_str()), 0);
-}
+TEST(SoundgenTest, RefusesAMissingArgument) { expect_refuses_no_arguments(QUARN_SOUNDGEN_PATH); }
 
 }  // namespace
 }  // namespace quarn

@@ -1,20 +1,16 @@
 // The textures and sky panoramas are generated at build time; a fresh run must give the same bytes.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <vector>
 
-#include "core/files.h"
+#include "generator_run.h"
 
 namespace quarn {
 namespace {
 
-namespace fs = std::filesystem;
-
-const char* const GENERATED_FILES[] = {
+const std::vector<std::string> GENERATED_FILES = {
     "assets/tex_grass.jpg",
     "assets/tex_asphalt.jpg",
     "assets/tex_dirt.jpg",
@@ -37,25 +33,11 @@ const char* const GENERATED_FILES[] = {
 };
 
 TEST(TexgenTest, FreshRunEqualsTheBuildsFilesByteForByte) {
-  const fs::path out = fs::temp_directory_path() / ("quarn_texgen_" + std::to_string(::getpid()));
-  fs::remove_all(out);
-  const std::string command =
-      std::string("\"") + QUARN_TEXGEN_PATH + "\" \"" + out.string() + "\" > /dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  for (const char* file : GENERATED_FILES) {
-    SCOPED_TRACE(file);
-    const auto fresh = read_file(out / file);
-    const auto built = read_file(data_dir() / file);
-    ASSERT_TRUE(fresh && built);
-    EXPECT_FALSE(fresh->empty());
-    EXPECT_TRUE(*fresh == *built) << "sizes " << fresh->size() << " and " << built->size();
-  }
-  fs::remove_all(out);
+  expect_fresh_run_equals_build(QUARN_TEXGEN_PATH, "", GENERATED_FILES);
 }
 
 TEST(TexgenTest, RefusesAMissingArgument) {
-  const std::string command = std::string("\"") + QUARN_TEXGEN_PATH + "\" > /dev/null 2>&1";
-  EXPECT_NE(std::system(command.c_str()), 0);
+  expect_refuses_no_arguments(QUARN_TEXGEN_PATH);
 }
 
 }  // namespace

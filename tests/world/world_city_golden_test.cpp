@@ -4,18 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 
 #include "arms/ruin_mesh.h"
-#include "core/temporary_user_dir.h"
 #include "platform/render/camera3d.h"
 #include "platform/render/material.h"
 #include "platform/render/render_fixture.h"
 #include "shell/scene_model_node.h"
-#include "sim/settings_file.h"
 #include "world/baked_city.h"
 #include "world/shell_mesh.h"
-#include "world_fixture.h"
+#include "world_golden_fixture.h"
 
 namespace quarn {
 namespace {
@@ -26,58 +23,21 @@ const std::string kGolden = "tests/world/golden";
 // The building the damage test destroys: the 101 m tower in the middle of the picture.
 constexpr int kDestroyed = 1;
 
-class CityGolden : public RenderTest {
+class CityGolden : public WorldGoldenTest {
  protected:
-  static void SetUpTestSuite() {
-    RenderTest::SetUpTestSuite();
-    user_dir_.emplace();
-    ASSERT_TRUE(user_dir_->ok());
-    ASSERT_TRUE(write_settings({{"art_fx", "full"}}));
-  }
-  static void TearDownTestSuite() {
-    user_dir_.reset();
-    RenderTest::TearDownTestSuite();
-  }
-
-  struct Scene {
-    std::unique_ptr<FixtureCity> city;
-    Tree tree;
-    World* world = nullptr;
-    Camera3D* camera = nullptr;
-  };
-
-  // The fixture city with a block of twelve buildings, 24 to 150 m tall, of every facade style; baked
-  // into one chunk (shells and a roof box per building as street life, all but building `left_out`) or,
-  // without, as the box city.
+  // The fixture city with the block of twelve buildings and two trees; baked into one chunk (shells and
+  // a roof box per building as street life, all but building `left_out`) or, without, as the box city.
   static std::unique_ptr<Scene> scene_at(std::string_view time, bool baked, int left_out = -1) {
-    auto scene = std::make_unique<Scene>();
     const std::string folder = baked ? "baked" + std::to_string(left_out) : "boxes";
-    scene->city = std::make_unique<FixtureCity>(user_dir_->path() / folder);
-    MapData& map = scene->city->map;
-    for (int i = 0; i < 12; ++i) {
-      const float x = 1250.0f + 70.0f * static_cast<float>(i % 4);
-      const float z = 900.0f + 80.0f * static_cast<float>(i / 4);
-      const float h = 24.0f + 11.0f * static_cast<float>((i * 7) % 12);
-      map.builds.insert(map.builds.end(), {x, z, 48.0f, 56.0f, 0.2f, h});
-      const auto grey = static_cast<std::uint8_t>(120 + 9 * i);
-      map.colors.insert(map.colors.end(), {grey, static_cast<std::uint8_t>(grey - 10), 96});
-      map.styles.push_back(static_cast<std::uint8_t>(i % 5));
-    }
+    auto city = std::make_unique<FixtureCity>(user_dir_->path() / folder);
+    MapData& map = city->map;
+    add_block(map);
     map.trees = {1400.0f, 840.0f, 1.0f, 0.0f, 0.0f, 1480.0f, 850.0f, 1.2f, 1.0f, 3.0f};
     map.tree_n = 2;
     if (baked) {
       EXPECT_TRUE(bake(map, left_out).save(map.base_dir / "baked.res").ok);
     }
-    auto world = std::make_unique<World>();
-    world->map_data = &map;
-    scene->tree.set_scene(std::move(world));
-    scene->world = static_cast<World*>(scene->tree.current_scene());
-    scene->world->apply_time_preset(time);
-    auto camera = std::make_unique<Camera3D>("Camera");
-    camera->fov = 45.0f;
-    camera->near = 1.0f;
-    camera->far = 40000.0f;
-    scene->camera = scene->world->add_child(std::move(camera));
+    std::unique_ptr<Scene> scene = enter(std::move(city), time);
     scene->camera->look_at_from({1600, 45, 760}, {1360, 55, 980});
     return scene;
   }
@@ -113,8 +73,6 @@ class CityGolden : public RenderTest {
   static RgbaImage draw(const Scene& scene) {
     return renderer_->render_to_image(*scene.world, *scene.camera, kWidth, kHeight);
   }
-
-  static inline std::optional<TemporaryUserDir> user_dir_;
 };
 
 // Pixels brighter than the night around them, as lit windows are.

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 
 #include "core/files.h"
@@ -16,7 +15,7 @@
 #include "platform/render/texture.h"
 #include "platform/render/world_environment.h"
 #include "sim/objective.h"
-#include "world_fixture.h"
+#include "world_golden_fixture.h"
 
 namespace quarn {
 namespace {
@@ -25,43 +24,13 @@ constexpr int kWidth = 160;
 constexpr int kHeight = 90;
 const std::string kGolden = "tests/world/golden";
 
-class WorldGolden : public RenderTest {
+class WorldGolden : public WorldGoldenTest {
  protected:
-  static void SetUpTestSuite() {
-    RenderTest::SetUpTestSuite();
-    std::string pattern = (std::filesystem::temp_directory_path() / "quarn-world-golden-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    if (const char* old = std::getenv("QUARN_USER_DIR")) saved_user_ = old;
-    ::setenv("QUARN_USER_DIR", pattern.c_str(), 1);
-    ASSERT_TRUE(write_settings({{"art_fx", "full"}}));
-  }
-  static void TearDownTestSuite() {
-    if (saved_user_.empty()) {
-      ::unsetenv("QUARN_USER_DIR");
-    } else {
-      ::setenv("QUARN_USER_DIR", saved_user_.c_str(), 1);
-    }
-    std::filesystem::remove_all(folder_);
-    RenderTest::TearDownTestSuite();
-  }
-
   // The fixture city with one objective on its hillside, at a time of day, with a camera under it.
-  struct Scene {
-    std::unique_ptr<FixtureCity> city;
-    Tree tree;
-    World* world = nullptr;
-    Camera3D* camera = nullptr;
-  };
   static std::unique_ptr<Scene> scene_at(std::string_view time, bool with_buildings = false) {
-    auto scene = std::make_unique<Scene>();
-    scene->city = std::make_unique<FixtureCity>(folder_);
-    if (with_buildings) add_block(scene->city->map);
-    auto world = std::make_unique<World>();
-    world->map_data = &scene->city->map;
-    scene->tree.set_scene(std::move(world));
-    scene->world = static_cast<World*>(scene->tree.current_scene());
-    scene->world->apply_time_preset(time);
+    auto city = std::make_unique<FixtureCity>(user_dir_->path());
+    if (with_buildings) add_block(city->map);
+    std::unique_ptr<Scene> scene = enter(std::move(city), time);
     Objective objective;
     objective.id = "hill";
     objective.x = 1150;
@@ -69,29 +38,8 @@ class WorldGolden : public RenderTest {
     objective.r = 160;
     scene->world->build_objectives({objective});
     scene->world->set_objective_owner("hill", 0, 0);
-    auto camera = std::make_unique<Camera3D>("Camera");
-    camera->fov = 45.0f;
-    camera->near = 1.0f;
-    camera->far = 40000.0f;
-    scene->camera = scene->world->add_child(std::move(camera));
     return scene;
   }
-
-  // A block of twelve buildings east of the hill, 24 to 150 m tall, of every facade style.
-  static void add_block(MapData& map) {
-    for (int i = 0; i < 12; ++i) {
-      const float x = 1250.0f + 70.0f * static_cast<float>(i % 4);
-      const float z = 900.0f + 80.0f * static_cast<float>(i / 4);
-      const float h = 24.0f + 11.0f * static_cast<float>((i * 7) % 12);
-      map.builds.insert(map.builds.end(), {x, z, 48.0f, 56.0f, 0.2f, h});
-      const auto grey = static_cast<std::uint8_t>(120 + 9 * i);
-      map.colors.insert(map.colors.end(), {grey, static_cast<std::uint8_t>(grey - 10), 96});
-      map.styles.push_back(static_cast<std::uint8_t>(i % 5));
-    }
-  }
-
-  static inline std::filesystem::path folder_;
-  static inline std::string saved_user_;
 };
 
 // The share of pixels that differ by more than a little between two pictures of the same size.

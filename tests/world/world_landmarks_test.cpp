@@ -7,6 +7,7 @@
 
 #include "platform/render/material.h"
 #include "platform/render/mesh_instance3d.h"
+#include "platform/render/texture.h"
 #include "world/landmark_mesh.h"
 #include "world_fixture.h"
 
@@ -121,6 +122,42 @@ TEST_F(LandmarksTest, TheStageRegistersFacadesThatGoDarkUnderTheTerminalPreset) 
   emissive(1.0f);
   world.apply_time_preset("terminal");
   emissive(0.0f);
+}
+
+TEST_F(LandmarksTest, FacadesTakeTheReflectionImageOfTheirCityAndTime) {
+  // The packaged data folder holds an image per city map and time of day; "lite" reads none.
+  struct Case {
+    const char* map;
+    const char* art;
+    bool bound;
+  };
+  for (const Case c : {Case{"tokyo", "full", true}, Case{"tokyo", "lite", false}, Case{"fixture", "full", false}}) {
+    FixtureCity city(dir_ / c.map / c.art, c.map);
+    city.map.meta.landmarks = Json::array({{{"kind", "tmg"}, {"x", 1000}, {"z", 1000}}});
+    set_settings({{"art_fx", c.art}, {"map_time_tokyo", "golden"}});
+    World& world = enter(&city.map);
+    const auto image = [&] {
+      std::shared_ptr<Texture> seen;
+      world.registries().landmark_mats.for_each([&](Material& m, int) {
+        EXPECT_EQ(std::get<float>(*m.uniform("u_use_city_refl")), c.bound ? 1.0f : 0.0f) << c.map << " " << c.art;
+        const auto found = m.textures().find("tCityRefl");
+        seen = found == m.textures().end() ? nullptr : found->second;
+      });
+      return seen;
+    };
+    const std::shared_ptr<Texture> golden = image();
+    EXPECT_EQ(golden != nullptr, c.bound) << c.map << " " << c.art;
+    if (!c.bound) continue;
+    EXPECT_EQ(golden->width(), 512);
+    EXPECT_EQ(golden->height(), 256);
+    EXPECT_FALSE(golden->repeat) << "the top row must not wrap onto the bottom one";
+    world.apply_time_preset("night");
+    const std::shared_ptr<Texture> night = image();
+    ASSERT_TRUE(night);
+    EXPECT_NE(night, golden);
+    world.apply_time_preset("golden");
+    EXPECT_EQ(image(), golden) << "cached by path";
+  }
 }
 
 }  // namespace
