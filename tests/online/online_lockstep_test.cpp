@@ -70,8 +70,18 @@ TEST_F(OnlineLockstepTest, BothBattlesStayEqualTickByTickAndTheAgreedResultMoves
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while ((!a.game.ended || !b.game.ended) && std::chrono::steady_clock::now() < end) frames(10);
   ASSERT_TRUE(a.game.ended && b.game.ended) << a.game.online_tick << " " << b.game.online_tick;
-  ASSERT_GE(a.hashes.size(), 600u);
-  EXPECT_EQ(a.hashes, b.hashes);
+  // Each client keeps the digest of the last tick of each of its frames, and the two catch up on
+  // different frames: compare the ticks both kept, then the end.
+  EXPECT_EQ(a.game.online_tick, b.game.online_tick);
+  EXPECT_EQ(a.game.state_hash(), b.game.state_hash());
+  std::size_t compared = 0;
+  for (const auto& [tick, hash] : a.hashes) {
+    const auto other = b.hashes.find(tick);
+    if (other == b.hashes.end()) continue;
+    ++compared;
+    EXPECT_EQ(hash, other->second) << "tick " << tick;
+  }
+  EXPECT_GE(compared, 150u) << "of " << a.game.online_tick << " ticks";
   EXPECT_EQ(a.game.online_winner_team, b.game.online_winner_team);
   EXPECT_TRUE(a.reported && b.reported);
 

@@ -56,7 +56,8 @@ struct LockstepBattle {
     return true;
   }
 
-  // One rendered frame: the lockstep step, the digest of every tick that ran, and the end report.
+  // One rendered frame: the lockstep step, the digest of the last tick it ran (a frame that catches up
+  // runs several), and the end report.
   void frame(double dt) {
     const long long before = game.online_tick;
     game.online_step(dt);
