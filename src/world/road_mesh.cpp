@@ -26,6 +26,9 @@ glm::vec3 asphalt_color(int type) {
 
 glm::vec4 opaque(glm::vec3 color) { return {color, 1.0f}; }
 
+// The gap between lane dashes on a road of type 2 and up.
+double dash_gap(int type) { return type == 2 ? 4.8 : 5.6; }
+
 // The quad across the line from `from` to `to`, `half` to either side, lifted over the ground.
 void add_strip(CpuSurface& out, const MapData& map, glm::dvec2 from, glm::dvec2 to, double half,
                double lift, const glm::vec4& color) {
@@ -47,33 +50,56 @@ void add_strip(CpuSurface& out, const MapData& map, glm::dvec2 from, glm::dvec2 
 
 glm::dvec2 flat(const GroundPoint& p) { return {p.x, p.z}; }
 
-// The quads of a ribbon: `quad`(from, to, half width) per segment.
-template <class Quad>
-void ribbon_quads(const std::vector<GroundPoint>& points, double width, Quad&& quad) {
+// Room for every quad the roads can make, so that arrays of tens of megabytes are not grown by
+// doubling: a quad per segment and ribbon, and for the dashes one more than the line's length holds,
+// plus one for each joint a dash runs across.
+std::size_t quad_bound(const MapData& map) {
+  std::size_t quads = 0;
+  for (const Road& road : map.roads) {
+    if (road.pts.size() < 2) continue;
+    const std::size_t segments = road.pts.size() - 1;
+    if (road.t < 1) {
+      quads += segments;
+      continue;
+    }
+    quads += 2 * segments;
+    if (road.t < 2) continue;
+    double length = 0.0;
+    for (std::size_t i = 0; i < segments; ++i) length += glm::length(flat(road.pts[i + 1]) - flat(road.pts[i]));
+    quads += segments + 1 + static_cast<std::size_t>(length / (RoadMesh::DASH_LENGTH + dash_gap(road.t)));
+  }
+  return quads;
+}
+
+}  // namespace
+
+void RoadMesh::_add_ribbon(CpuSurface& out, const MapData& map, const std::vector<GroundPoint>& points,
+                           double width, double lift, const glm::vec4& color) {
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
     const glm::dvec2 a = flat(points[i]);
     const glm::dvec2 b = flat(points[i + 1]);
-    if (glm::length(b - a) < RoadMesh::MIN_SEGMENT) continue;
-    quad(a, b, width / 2.0);
+    if (glm::length(b - a) < MIN_SEGMENT) continue;
+    add_strip(out, map, a, b, width / 2.0, lift, color);
   }
 }
 
-// The quads of a dashed line, likewise.
-template <class Quad>
-void dash_quads(const std::vector<GroundPoint>& points, double dash, double gap, double thickness, Quad&& quad) {
+void RoadMesh::_add_dashes(CpuSurface& out, const MapData& map, const std::vector<GroundPoint>& points,
+                           double lift, const glm::vec4& color, double dash, double gap, double thickness) {
   bool in_dash = true;
   double carry = 0.0;
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
     const glm::dvec2 a = flat(points[i]);
     const glm::dvec2 b = flat(points[i + 1]);
     const double length = glm::length(b - a);
-    if (length < RoadMesh::MIN_SEGMENT) continue;
+    if (length < MIN_SEGMENT) continue;
     const glm::dvec2 u = (b - a) / length;
     double position = 0.0;
     while (position < length) {
       const double phase = in_dash ? dash : gap;
       const double step = std::min(phase - carry, length - position);
-      if (in_dash && step > RoadMesh::MIN_DASH_STEP) quad(a + u * position, a + u * (position + step), thickness / 2.0);
+      if (in_dash && step > MIN_DASH_STEP) {
+        add_strip(out, map, a + u * position, a + u * (position + step), thickness / 2.0, lift, color);
+      }
       position += step;
       carry += step;
       if (carry >= phase - PHASE_EPSILON) {
@@ -84,54 +110,27 @@ void dash_quads(const std::vector<GroundPoint>& points, double dash, double gap,
   }
 }
 
-// Every quad of the map's roads in drawing order: `quad`(from, to, half width, lift, colour).
-template <class Quad>
-void road_quads(const MapData& map, const glm::vec3& pavement, Quad&& quad) {
-  for (const Road& road : map.roads) {
-    if (road.pts.size() < 2) continue;
-    const auto lay = [&](double lift, const glm::vec4& color) {
-      return [&quad, lift, color](glm::dvec2 from, glm::dvec2 to, double half) { quad(from, to, half, lift, color); };
-    };
-    if (road.t >= 1) {
-      ribbon_quads(road.pts, road.w + PAVEMENT_EXTRA, lay(PAVEMENT_LIFT, opaque(pavement)));
-      ribbon_quads(road.pts, road.w, lay(ASPHALT_LIFT, opaque(asphalt_color(road.t))));
-      if (road.t >= 2) {
-        const glm::vec3 mark = road.t == 4 ? glm::vec3(0.78f, 0.78f, 0.74f) : glm::vec3(0.82f, 0.76f, 0.52f);
-        dash_quads(road.pts, RoadMesh::DASH_LENGTH, road.t == 2 ? 4.8 : 5.6, RoadMesh::DASH_THICKNESS,
-                   lay(DASH_LIFT, opaque(mark)));
-      }
-    } else {
-      ribbon_quads(road.pts, std::max(PAVING_MIN_WIDTH, road.w), lay(PAVING_LIFT, opaque({0.42f, 0.4f, 0.37f})));
-    }
-  }
-}
-
-}  // namespace
-
-void RoadMesh::_add_ribbon(CpuSurface& out, const MapData& map, const std::vector<GroundPoint>& points,
-                           double width, double lift, const glm::vec4& color) {
-  ribbon_quads(points, width,
-               [&](glm::dvec2 from, glm::dvec2 to, double half) { add_strip(out, map, from, to, half, lift, color); });
-}
-
-void RoadMesh::_add_dashes(CpuSurface& out, const MapData& map, const std::vector<GroundPoint>& points,
-                           double lift, const glm::vec4& color, double dash, double gap, double thickness) {
-  dash_quads(points, dash, gap, thickness,
-             [&](glm::dvec2 from, glm::dvec2 to, double half) { add_strip(out, map, from, to, half, lift, color); });
-}
-
 CpuSurface RoadMesh::build(const MapData& map, const glm::vec3& pavement) {
-  // Counted first: arrays of tens of megabytes grown by doubling cost more than laying the quads.
-  std::size_t quads = 0;
-  road_quads(map, pavement, [&quads](glm::dvec2, glm::dvec2, double, double, const glm::vec4&) { ++quads; });
   CpuSurface out;
+  const std::size_t quads = quad_bound(map);
   out.positions.reserve(quads * 4);
   out.normals.reserve(quads * 4);
   out.colors.reserve(quads * 4);
   out.indices.reserve(quads * 6);
-  road_quads(map, pavement, [&](glm::dvec2 from, glm::dvec2 to, double half, double lift, const glm::vec4& color) {
-    add_strip(out, map, from, to, half, lift, color);
-  });
+  for (const Road& road : map.roads) {
+    if (road.pts.size() < 2) continue;
+    if (road.t >= 1) {
+      _add_ribbon(out, map, road.pts, road.w + PAVEMENT_EXTRA, PAVEMENT_LIFT, opaque(pavement));
+      _add_ribbon(out, map, road.pts, road.w, ASPHALT_LIFT, opaque(asphalt_color(road.t)));
+      if (road.t >= 2) {
+        const glm::vec3 mark = road.t == 4 ? glm::vec3(0.78f, 0.78f, 0.74f) : glm::vec3(0.82f, 0.76f, 0.52f);
+        _add_dashes(out, map, road.pts, DASH_LIFT, opaque(mark), DASH_LENGTH, dash_gap(road.t));
+      }
+    } else {
+      _add_ribbon(out, map, road.pts, std::max(PAVING_MIN_WIDTH, road.w), PAVING_LIFT,
+                  opaque({0.42f, 0.4f, 0.37f}));
+    }
+  }
   return out;
 }
 

@@ -75,18 +75,6 @@ class CityGolden : public WorldGoldenTest {
   }
 };
 
-// Pixels brighter than the night around them, as lit windows are.
-int bright_pixels(const RgbaImage& image) {
-  int count = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const glm::u8vec4 p = image.pixel(x, y);
-      if (p.r > 150 && p.r >= p.b) ++count;
-    }
-  }
-  return count;
-}
-
 TEST_F(CityGolden, ABakedBlockByDayAndAtNight) {
   const std::unique_ptr<Scene> day = scene_at("golden", true);
   ASSERT_TRUE(day->world->baked_ok());

@@ -72,6 +72,18 @@ class WorldGoldenTest : public RenderTest {
     }
   }
 
+  // Pixels brighter than the night around them, as lit windows are.
+  static int bright_pixels(const RgbaImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const glm::u8vec4 p = image.pixel(x, y);
+        if (p.r > 150 && p.r >= p.b) ++count;
+      }
+    }
+    return count;
+  }
+
   static inline std::optional<TemporaryUserDir> user_dir_;
 };
 

@@ -93,20 +93,12 @@ TEST_F(WorldGolden, TheBoxCityIsDrawnAndItsWindowsLightUpAtNight) {
   const auto* boxes = dynamic_cast<MultiMeshInstance3D*>(night->world->find_child("FallbackCity"));
   ASSERT_NE(boxes, nullptr);
   Material& material = *boxes->multimesh->mesh->surface(0).material;
-  const auto bright_pixels = [&](float glow) {
+  const auto lit_at = [&](float glow) {
     material.set_uniform("u_window_glow", glow);
-    const RgbaImage image = renderer_->render_to_image(*night->world, *night->camera, kWidth, kHeight);
-    int count = 0;
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        const glm::u8vec4 p = image.pixel(x, y);
-        if (p.r > 150 && p.r >= p.b) ++count;
-      }
-    }
-    return count;
+    return bright_pixels(renderer_->render_to_image(*night->world, *night->camera, kWidth, kHeight));
   };
-  const int dark = bright_pixels(0.0f);
-  const int lit = bright_pixels(0.9f);
+  const int dark = lit_at(0.0f);
+  const int lit = lit_at(0.9f);
   EXPECT_GT(lit, dark + kWidth * kHeight / 200) << dark << " bright pixels without window glow";
 }
 
